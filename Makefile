@@ -1,0 +1,28 @@
+# Thin wrapper around CMake presets. On a fresh Debian 12 machine each target is the only command
+# needed: scripts/bootstrap installs whatever is missing first (and does nothing otherwise).
+.PHONY: run test bench bootstrap format clean
+
+ARGS ?=
+
+bootstrap:
+	@scripts/bootstrap
+
+run: bootstrap
+	cmake --preset release
+	cmake --build --preset release
+	build/release/src/app/dozel $(ARGS)
+
+test: bootstrap
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset test
+
+bench: bootstrap
+	cmake --preset bench
+	cmake --build --preset bench --target run-benchmarks
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,1 @@
+// The application library is filled in by the model and the shell.

@@ -1,0 +1,1 @@
+// Animal assets and the catalog.
