@@ -1,5 +1,6 @@
 #include "CatalogTestServer.h"
 #include "assets/catalog/CatCatalogClient.h"
+#include "assets/catalog/CatCatalogLocation.h"
 #include "assets/catalog/CatChecksum.h"
 
 #include <QElapsedTimer>
@@ -138,6 +139,45 @@ TEST(CatalogDownload, BoundsAndVerifiesTheArchive) {
                                    CatCatalogError::insecureURL()))
             << url;
     EXPECT_TRUE(fetched.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CatalogLocation, ChoosesTheFirstSetSourceWithoutFallingBack) {
+    struct Case {
+        QString environment;
+        QString build;
+        std::optional<QUrl> expected;
+    };
+    const QUrl fromBuild("https://build.example/catalog.json");
+    const Case cases[] = {
+        {"https://env.example/c.json", fromBuild.toString(), QUrl("https://env.example/c.json")},
+        {"", fromBuild.toString(), fromBuild},
+        {"file:///srv/catalog.json", "", QUrl("file:///srv/catalog.json")},
+        {"HTTPS://env.example/c.json", "", QUrl("https://env.example/c.json")},
+        {"http://env.example/c.json", fromBuild.toString(), std::nullopt},
+        {"/srv/catalog.json", fromBuild.toString(), std::nullopt},
+        {"", "http://build.example/c.json", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CatCatalogLocation::url(c.environment, c.build), c.expected)
+            << c.environment.toStdString();
+    const auto fallback = CatCatalogLocation::url("", "");
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(fallback->scheme(), "https");
+    EXPECT_EQ(fallback->path(), "/catalog.json");
+}
+
+TEST(CatalogLocation, ReadsTheEnvironmentOnEveryCall) {
+    qputenv("DOZEL_CATALOG_URL", "file:///srv/catalog.json");
+    EXPECT_EQ(CatCatalogLocation::url(), QUrl("file:///srv/catalog.json"));
+    qputenv("DOZEL_CATALOG_URL", "http://insecure.example/catalog.json");
+    EXPECT_EQ(CatCatalogLocation::url(), std::nullopt);
+    qunsetenv("DOZEL_CATALOG_URL");
+    EXPECT_TRUE(CatCatalogLocation::url().has_value());
+    EXPECT_EQ(CatCatalogLocation::appVersion(), DOZEL_VERSION);
 }
 
 } // namespace
