@@ -100,9 +100,9 @@ std::span<const TranslationPair> table(AppLanguage language) {
     case AppLanguage::korean:
         return {};
     case AppLanguage::german:
-        return {};
+        return StringsGerman::pairs();
     case AppLanguage::french:
-        return {};
+        return StringsFrench::pairs();
     case AppLanguage::spanish:
         return {};
     case AppLanguage::brazilianPortuguese:
