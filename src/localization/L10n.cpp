@@ -104,9 +104,9 @@ std::span<const TranslationPair> table(AppLanguage language) {
     case AppLanguage::french:
         return StringsFrench::pairs();
     case AppLanguage::spanish:
-        return {};
+        return StringsSpanish::pairs();
     case AppLanguage::brazilianPortuguese:
-        return {};
+        return StringsBrazilianPortuguese::pairs();
     case AppLanguage::russian:
         return {};
     }

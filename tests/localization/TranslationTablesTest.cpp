@@ -41,7 +41,8 @@ TEST(TranslationTablesTest, EnglishKeysAreUnique) {
 TEST(TranslationTablesTest, EveryTableTranslatesEveryKey) {
     const auto english = L10n::table(AppLanguage::english);
     for (const AppLanguage language :
-         {AppLanguage::english, AppLanguage::german, AppLanguage::french}) {
+         {AppLanguage::english, AppLanguage::german, AppLanguage::french, AppLanguage::spanish,
+          AppLanguage::brazilianPortuguese}) {
         const std::string tag = toRaw(language).toStdString();
         const auto table = L10n::table(language);
         ASSERT_EQ(table.size(), english.size()) << tag;
