@@ -67,7 +67,7 @@ public:
     double leaveDuration() const;
 
     // The frame for a timeline sample: from the sample's clip, or from the sleep clip when the
-    // pack has no such clip, the index held within the list.
+    // pack has no such clip, the index held within the list. Valid while the pack lives.
     const AnimationFrame& frame(const AnimationSample& sample) const;
 
     // The pixel size of the first sleep frame.

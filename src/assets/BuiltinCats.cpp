@@ -2,7 +2,7 @@
 
 #include "assets/AlphaBytes.h"
 #include "assets/BoundedFile.h"
-#include "assets/ImageCodec.h"
+#include "assets/PackThumbnail.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,6 @@ namespace BuiltinCats {
 namespace {
 
 const QString manifestName = QStringLiteral("animation.json");
-constexpr int thumbnailSide = 132;
 
 // Filled on success only, never replaced: a failed lookup is tried again next time.
 std::map<BuiltinCat, AnimationPack> packs;
@@ -29,18 +28,6 @@ std::optional<T> cached(std::map<BuiltinCat, T>& cache, BuiltinCat cat, Make mak
     if (made)
         cache.emplace(cat, *made);
     return made;
-}
-
-// Even our own packs are read like any other: no links, nothing past its limit.
-std::optional<QByteArray> readPackFile(const QString& folderPath, const QString& name,
-                                       qint64 limit) {
-    auto packFolder = BoundedFile::Folder::open(folderPath);
-    if (!packFolder)
-        return std::nullopt;
-    auto bytes = packFolder->read(name, limit);
-    if (!bytes)
-        return std::nullopt;
-    return *bytes;
 }
 
 } // namespace
@@ -71,9 +58,13 @@ QString directory() {
 }
 
 std::optional<QString> folder(BuiltinCat cat) {
+    return folder(cat, directory());
+}
+
+std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory) {
     if (cat == BuiltinCat::drawn)
         return std::nullopt;
-    const QString path = QDir(directory()).filePath(toRaw(cat));
+    const QString path = QDir(packsDirectory).filePath(toRaw(cat));
     if (!QFileInfo::exists(QDir(path).filePath(manifestName)))
         return std::nullopt;
     return path;
@@ -96,7 +87,9 @@ std::optional<AnimationManifest> manifest(BuiltinCat cat) {
         const auto path = folder(cat);
         if (!path)
             return std::nullopt;
-        auto bytes = readPackFile(*path, manifestName, AnimationPack::manifestByteLimit);
+        // Even our own manifest is read like any other: no link, nothing past its limit.
+        auto bytes =
+            BoundedFile::read(QDir(*path).filePath(manifestName), AnimationPack::manifestByteLimit);
         if (!bytes)
             return std::nullopt;
         auto decoded = AnimationManifest::fromJson(*bytes);
@@ -112,25 +105,18 @@ std::optional<QImage> thumbnail(BuiltinCat cat) {
         const auto described = manifest(cat);
         if (!path || !described)
             return std::nullopt;
-        const QStringList sleep = described->clips.value(QStringLiteral("sleep"));
-        // The manifest is not validated here, so its first sleep name must still be a plain
-        // file name inside the pack folder before it is opened.
-        if (sleep.isEmpty() || !AnimationPack::isValidFrameName(sleep.first()))
-            return std::nullopt;
-        auto bytes = readPackFile(*path, sleep.first(), AnimationPack::frameByteLimit);
-        if (!bytes)
-            return std::nullopt;
-        const auto image = ImageCodec::decode(*bytes, ImageCodec::sniff(*bytes), thumbnailSide);
-        if (!image)
-            return std::nullopt;
-        return dozelCropToContent(*image);
+        return packThumbnail(*path, *described);
     });
 }
 
 std::vector<BuiltinCat> selectable() {
+    return selectable(directory());
+}
+
+std::vector<BuiltinCat> selectable(const QString& packsDirectory) {
     std::vector<BuiltinCat> cats;
     for (BuiltinCat cat : allBuiltinCats) {
-        if (cat != BuiltinCat::drawn && folder(cat))
+        if (cat != BuiltinCat::drawn && folder(cat, packsDirectory))
             cats.push_back(cat);
     }
     cats.push_back(BuiltinCat::drawn);

@@ -19,8 +19,10 @@ namespace BuiltinCats {
 // The folder holding one pack folder per built-in cat, found on first use.
 QString directory();
 
-// The cat's pack folder when it holds an "animation.json"; none for the drawn cat.
+// The cat's pack folder when it holds an "animation.json"; none for the drawn cat. Looked up on
+// disk on every call, in `directory()` unless another folder of packs is given.
 std::optional<QString> folder(BuiltinCat cat);
+std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory);
 
 std::optional<AnimationPack> pack(BuiltinCat cat);
 std::optional<AnimationManifest> manifest(BuiltinCat cat);
@@ -30,6 +32,7 @@ std::optional<QImage> thumbnail(BuiltinCat cat);
 
 // The cats that can be chosen now: the pack cats whose folders exist, then the drawn cat.
 std::vector<BuiltinCat> selectable();
+std::vector<BuiltinCat> selectable(const QString& packsDirectory);
 
 // Where the packs may be, in order of preference: the installed "share/dozel/Cats" beside the
 // executable's prefix, then the source tree's "assets/animations" for runs from a build folder.
