@@ -1,0 +1,112 @@
+#include "app/DozelApplication.h"
+
+#include "app/CommandLine.h"
+#include "app/DesktopModes.h"
+#include "app/PackSummary.h"
+#include "app/PrettyJson.h"
+#include "assets/AnimationPack.h"
+#include "localization/AppLanguage.h"
+#include "localization/L10n.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <optional>
+
+namespace DozelApplication {
+namespace {
+
+// Writes the whole text as UTF-8 and says whether it got out.
+bool write(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    return written == std::size_t(bytes.size()) && std::fflush(stream) == 0;
+}
+
+// A result of a mode on standard output. A result that could not be written is a failure, even
+// with no way left to say so.
+int printResult(const QString& line) {
+    return write(stdout, line + u'\n') ? 0 : 1;
+}
+
+// A usage error or a failure: one line in the interface language on standard error, with the
+// detail in place of every "{0}".
+int fail(const char* key, const QString& detail = {}) {
+    write(stderr, L10n::text(key).replace(QLatin1String("{0}"), detail) + u'\n');
+    return 1;
+}
+
+// Qt's own warnings (an image decoder's complaint, say) would mix with the one line that the
+// command-line modes promise on standard error, so they are dropped while those modes run.
+class QtLogSilence {
+public:
+    QtLogSilence()
+        : previous(qInstallMessageHandler(drop)) {}
+    ~QtLogSilence() { qInstallMessageHandler(previous); }
+    QtLogSilence(const QtLogSilence&) = delete;
+    QtLogSilence& operator=(const QtLogSilence&) = delete;
+
+private:
+    static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
+    QtMessageHandler previous;
+};
+
+// "--language <tag>" sets the interface language for this run only (after the usual detection,
+// so nothing is stored) and lets the examination go on. Gives an exit status only when the
+// option has no usable tag.
+std::optional<int> applyLanguage(const QStringList& arguments) {
+    static constexpr QStringView option = u"--language";
+    if (!CommandLine::contains(arguments, option)) {
+        return std::nullopt;
+    }
+    const auto tag = CommandLine::valuesAfter(arguments, option, 1);
+    const auto language = tag ? resolveAppLanguage(tag->first()) : std::nullopt;
+    if (!language) {
+        return fail("用法：Dozel --language 语言代号（如 en、zh-Hans、de）");
+    }
+    L10n::setLanguage(*language);
+    return std::nullopt;
+}
+
+// "--check-animation-pack <folder>" loads the pack with every rule of the format and prints
+// its summary. Any argument after the option is taken as the folder, even one that looks like
+// an option.
+std::optional<int> checkAnimationPack(const QStringList& arguments) {
+    static constexpr QStringView option = u"--check-animation-pack";
+    if (!CommandLine::contains(arguments, option)) {
+        return std::nullopt;
+    }
+    const auto folder = CommandLine::valuesAfter(arguments, option, 1);
+    if (!folder) {
+        return fail("用法：Dozel --check-animation-pack 素材文件夹");
+    }
+    const auto pack = AnimationPack::load(folder->first());
+    if (!pack) {
+        return fail("动画包检查失败：{0}", describe(pack.error()));
+    }
+    const auto summary = PrettyJson::write(PackSummary::json(*pack));
+    if (!summary) {
+        return fail("动画包检查失败：{0}", summary.error());
+    }
+    return printResult(QString::fromUtf8(*summary));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const QStringList arguments = CommandLine::arguments(argc, argv);
+    {
+        const QtLogSilence silence;
+        if (const auto status = applyLanguage(arguments)) {
+            return *status;
+        }
+        if (const auto status = checkAnimationPack(arguments)) {
+            return *status;
+        }
+    }
+    return DesktopModes::run(DesktopMode::select(arguments), argc, argv);
+}
+
+} // namespace DozelApplication
