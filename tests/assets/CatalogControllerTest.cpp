@@ -235,14 +235,26 @@ TEST_F(CatalogController, PublishesAFailedDownload) {
 TEST_F(CatalogController, DropsResultsForAControllerThatIsGone) {
     const CatCatalogEntry tabby = offer("tabby", 1);
     network.answers[catalogURL] = catalogOf({tabby});
-    auto controller = makeController();
+    std::unique_ptr<CatCatalogController> controller = makeController();
+    // The window closes while the archive is being prepared, after the download was accepted.
+    int asks = 0;
+    canModify = [&] {
+        if (++asks == 2)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { controller.reset(); }, Qt::QueuedConnection);
+        return true;
+    };
     controller->refresh();
     controller->install(tabby);
-    controller.reset();
-    // The work itself still finishes; only its report is dropped.
-    EXPECT_TRUE(waitUntil([&] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return !controller; }));
+    // The work itself still finishes; its report is dropped and its staged pack removed.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+               temporaryLeftovers().isEmpty();
+    }));
     EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(store->installedCats("0.1.0", "en").empty());
 }
 
 } // namespace

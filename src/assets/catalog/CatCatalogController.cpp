@@ -37,23 +37,26 @@ CatCatalogController::CatCatalogController(std::shared_ptr<CatCatalogStore> stor
     syncInstalled();
 }
 
-template <typename Work, typename Then>
-void CatCatalogController::runAway(Work work, Then then) {
+template <typename Work, typename Then, typename Orphaned>
+void CatCatalogController::runAway(Work work, Then then, Orphaned orphaned) {
     // The controller may be gone when the work ends (the window rebuilt it): the guard drops
     // the result then. The pool's workers are plain threads, so the result comes back through
     // a queued call on the application object, which lives on the GUI thread.
     QPointer<CatCatalogController> guard(this);
-    QThreadPool::globalInstance()->start(
-        [guard, work = std::move(work), then = std::move(then)]() mutable {
-            auto result = work();
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, result = std::move(result), then = std::move(then)]() mutable {
-                    if (guard)
-                        then(*guard, std::move(result));
-                },
-                Qt::QueuedConnection);
-        });
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then),
+                                          orphaned = std::move(orphaned)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, result = std::move(result), then = std::move(then),
+             orphaned = std::move(orphaned)]() mutable {
+                if (guard)
+                    then(*guard, std::move(result));
+                else
+                    orphaned(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CatCatalogController::syncInstalled() {
@@ -157,6 +160,11 @@ void CatCatalogController::installDownloaded(const CatCatalogEntry& entry, QByte
                     return;
                 }
                 self.installPrepared(entry, *staged);
+            },
+            [](std::expected<QString, CatCatalogFailure> staged) {
+                // The window closed meanwhile: nothing will commit the staged pack.
+                if (staged)
+                    (void)CatCatalogFiles::removeTree(*staged);
             });
 }
 

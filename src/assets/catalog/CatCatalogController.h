@@ -80,10 +80,14 @@ private:
     void publishFailure(const CatCatalogFailure& failure);
     void stopInstall(std::optional<QString> message);
 
-    // Runs `work` on a worker thread and hands its result to `then` on this object's thread,
-    // unless this object is gone by then.
+    // Runs `work` on a worker thread and hands its result to `then` on the GUI thread, or to
+    // `orphaned` when this object is gone by then.
+    template <typename Work, typename Then, typename Orphaned>
+    void runAway(Work work, Then then, Orphaned orphaned);
     template <typename Work, typename Then>
-    void runAway(Work work, Then then);
+    void runAway(Work work, Then then) {
+        runAway(std::move(work), std::move(then), [](auto&&) {});
+    }
 
     // The install's later steps, each back on the GUI thread.
     void installDownloaded(const CatCatalogEntry& entry, QByteArray zip);
