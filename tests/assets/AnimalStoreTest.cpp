@@ -1,6 +1,6 @@
 #include "assets/AnimalStore.h"
-#include "assets/BackgroundRemovalError.h"
 
+#include "assets/BackgroundRemovalError.h"
 #include "assets/PackFixture.h"
 #include "assets/RestoredAnimal.h"
 
