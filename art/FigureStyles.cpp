@@ -58,7 +58,7 @@ FigureStyle ginger() {
     s.tailWidth = 27;
     s.tailTipWidth = 19;
 
-    s.snoreOrigin = {-46, -146};
+    s.snoreOrigin = {-32, -158};
     return s;
 }
 
@@ -86,6 +86,7 @@ FigureStyle spaceKitten() {
     s.clothPatternSmall = QColor(0xff, 0xff, 0xff, 220);
     s.trim = QColor(0xbd, 0xb6, 0xf6);
     s.piping = QColor(0xff, 0xd4, 0x5e);
+    s.planetPatch = true;
     s.capTip = CapTip::Star;
     s.capTipColour = QColor(0xff, 0xd4, 0x5e);
 
@@ -118,7 +119,7 @@ FigureStyle spaceKitten() {
     s.tailWidth = 17;
     s.tailTipWidth = 12;
 
-    s.snoreOrigin = {-24, -104};
+    s.snoreOrigin = {-16, -114};
     return s;
 }
 
