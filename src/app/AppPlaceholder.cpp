@@ -1,1 +1,0 @@
-// The application library is filled in by the model and the shell.
