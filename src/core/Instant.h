@@ -14,7 +14,9 @@ namespace InstantMath {
 // instant draws the same picture everywhere.
 inline constexpr double referenceEpochOffset = 978307200.0;
 
-inline double referenceSeconds(Instant instant) { return instant - referenceEpochOffset; }
+inline double referenceSeconds(Instant instant) {
+    return instant - referenceEpochOffset;
+}
 
 // The age of an animation that started at `start`, as seen at `now`; absent when it never began.
 inline std::optional<Seconds> age(std::optional<Instant> start, Instant now) {

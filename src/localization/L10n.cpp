@@ -1,8 +1,133 @@
 #include "localization/L10n.h"
 
-namespace L10n {
+#include <QLocale>
+#include <QSettings>
 
-// Placeholder until the language tables land: every text reads as its key.
-QString text(const QString& key) { return key; }
+#include <atomic>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace L10n {
+namespace {
+
+std::atomic<AppLanguage> currentLanguage{AppLanguage::english};
+std::once_flag detectionOnce;
+
+// Detection runs before the first read or write, so a language set early is never overwritten
+// by a detection that finishes later.
+void detectOnce() {
+    std::call_once(detectionOnce,
+                   [] { currentLanguage.store(detectFromSystem(standardStoredChoice())); });
+}
+
+using Lookup = std::unordered_map<std::string_view, std::string_view>;
+
+const Lookup& lookupFor(AppLanguage language) {
+    // Built once, on the first lookup in a translated language; never changed afterwards, so
+    // any thread may read it.
+    static const std::array<Lookup, allAppLanguages.size()> lookups = [] {
+        std::array<Lookup, allAppLanguages.size()> built;
+        for (const AppLanguage each : allAppLanguages) {
+            Lookup& lookup = built[static_cast<std::size_t>(each)];
+            for (const TranslationPair& pair : table(each)) {
+                lookup.emplace(pair.key, pair.text);
+            }
+        }
+        return built;
+    }();
+    return lookups[static_cast<std::size_t>(language)];
+}
+
+} // namespace
+
+AppLanguage language() {
+    detectOnce();
+    return currentLanguage.load();
+}
+
+void setLanguage(AppLanguage language) {
+    detectOnce();
+    currentLanguage.store(language);
+}
+
+AppLanguage detect(const std::optional<QString>& storedTag, const QStringList& preferredTags,
+                   const QProcessEnvironment& environment) {
+    if (storedTag) {
+        if (const auto stored = appLanguageFromRaw(*storedTag)) {
+            return *stored;
+        }
+    }
+    if (environment.contains(QStringLiteral("DOZEL_LANGUAGE"))) {
+        if (const auto fromEnvironment =
+                resolveAppLanguage(environment.value(QStringLiteral("DOZEL_LANGUAGE")))) {
+            return *fromEnvironment;
+        }
+    }
+    for (const QString& tag : preferredTags) {
+        if (const auto preferred = resolveAppLanguage(tag)) {
+            return *preferred;
+        }
+    }
+    return AppLanguage::english;
+}
+
+AppLanguage detectFromSystem(const std::optional<QString>& storedTag) {
+    return detect(storedTag, QLocale::system().uiLanguages(),
+                  QProcessEnvironment::systemEnvironment());
+}
+
+std::optional<QString> standardStoredChoice() {
+    const QSettings defaults(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Dozel"),
+                             QStringLiteral("Dozel"));
+    const QVariant stored = defaults.value(QLatin1String(storedChoiceKey));
+    if (stored.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    return stored.toString();
+}
+
+std::span<const TranslationPair> table(AppLanguage language) {
+    switch (language) {
+    case AppLanguage::english:
+        return StringsEnglish::pairs();
+    case AppLanguage::simplifiedChinese:
+        return {};
+    case AppLanguage::traditionalChinese:
+        return {};
+    case AppLanguage::japanese:
+        return {};
+    case AppLanguage::korean:
+        return {};
+    case AppLanguage::german:
+        return {};
+    case AppLanguage::french:
+        return {};
+    case AppLanguage::spanish:
+        return {};
+    case AppLanguage::brazilianPortuguese:
+        return {};
+    case AppLanguage::russian:
+        return {};
+    }
+    return {};
+}
+
+QString text(const QString& key, AppLanguage language) {
+    if (language == AppLanguage::simplifiedChinese) {
+        return key;
+    }
+    const QByteArray utf8 = key.toUtf8();
+    const Lookup& lookup = lookupFor(language);
+    const auto found = lookup.find(std::string_view(utf8.constData(), utf8.size()));
+    if (found == lookup.end()) {
+        return key;
+    }
+    return QString::fromUtf8(found->second.data(), static_cast<qsizetype>(found->second.size()));
+}
+
+QString text(const QString& key) {
+    return text(key, language());
+}
 
 } // namespace L10n

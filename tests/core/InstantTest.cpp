@@ -1,7 +1,6 @@
 #include "core/Instant.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 TEST(InstantMath, AgeIsRunningOnlyWhenPresentFiniteAndNotNegative) {
