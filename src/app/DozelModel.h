@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -126,7 +128,7 @@ public:
 
     // The pack of the current animal: the built-in pack, the installed catalog pack, the imported
     // pack, or none for the drawn cat and the photo.
-    std::shared_ptr<const AnimationPack> animationPack() const;
+    std::optional<AnimationPack> animationPack() const;
     // `animalPhoto` while the photo is the animal, else null.
     const AnimalPhoto* displayedPhoto() const;
 
@@ -243,7 +245,7 @@ public:
 
     // --- Animation pack import -------------------------------------------------------------------
 
-    const std::shared_ptr<const AnimationPack>& importedPack() const { return importedPack_; }
+    const std::optional<AnimationPack>& importedPack() const { return importedPack_; }
     bool importingAnimation() const { return importingAnimation_; }
 
     // Shows the folder panel and loads the chosen pack off the GUI thread.
@@ -318,8 +320,9 @@ private:
     void setAnimalError(std::optional<QString> text);
 
     // Session
-    template <class Operation>
-    void change(Operation&& operation);
+    // The single change funnel: applies an operation to the machine at a fresh clock reading and,
+    // when the phase changed, the effects of entering the new phase, then `phaseDidChange`.
+    void change(const std::function<void(SessionMachine&, Instant)>& operation);
     void setDepartureDuration(Seconds seconds);
     void stopSound();
 
@@ -332,20 +335,22 @@ private:
     // Animal choice
     std::optional<QString> save(const AnimalSelection& selection);
     void applyChoice(const AnimalSource& source, Seconds departure);
-    std::shared_ptr<const AnimationPack> packFor(const AnimalSource& source) const;
+    std::optional<AnimationPack> packFor(const AnimalSource& source) const;
     Seconds departureFor(const AnimalSource& source) const;
 
     // Photo and cutout
+    void importPhotoFile(const QString& path, const PhotoLoader& loader,
+                         std::function<void()> after);
     std::expected<void, QString> applyAnimal(const AnimalPhoto& photo);
     QUuid reserveRemoval();
-    QFuture<void> performRemoval(const AnimalPhoto& photo, QUuid operation,
-                                 const CutoutProcessor& processor);
+    void performRemoval(const AnimalPhoto& photo, QUuid operation,
+                        const CutoutProcessor& processor, std::function<void()> after);
     void finishRemoval(QUuid operation);
     void applyCutout(const AnimalPhoto& photo, const AnimalPhoto& result);
 
     // Pack import
-    QFuture<void> loadAnimation(const QString& folder, QUuid operation, qint64 generation,
-                                const PackLoader& loader);
+    void loadAnimation(const QString& folder, QUuid operation, qint64 generation,
+                       const PackLoader& loader);
     void finishPackImport(QUuid operation);
 
     // Fields; published ones emit their signal when they change.
@@ -364,7 +369,7 @@ private:
     AnimalSource animalSource_ = AnimalSource::builtIn(BuiltinCat::gingerPajama);
     std::vector<InstalledCat> installedCats_;
     std::shared_ptr<CatCatalogStore> catalogStore_;
-    std::shared_ptr<const AnimationPack> importedPack_;
+    std::optional<AnimationPack> importedPack_;
     bool importingAnimation_ = false;
     std::optional<AnimalPhoto> originalAnimalPhoto_;
     std::optional<AnimalPhoto> cutoutAnimalPhoto_;
@@ -400,3 +405,15 @@ private:
     PhotoLoader photoLoader_;
     PackLoader packLoader_;
 };
+
+// Assigns a published field and announces it; an equal value is not announced again.
+template <class T>
+void DozelModel::publish(T& field, T value, Signal signal) {
+    if constexpr (std::equality_comparable<T>) {
+        if (field == value)
+            return;
+    }
+    field = std::move(value);
+    emit(this->*signal)();
+    emit changed();
+}
