@@ -1,7 +1,5 @@
-#include <cstdio>
+#include "app/DozelApplication.h"
 
-int main() {
-    std::fputs("Dozel: the application is not there yet; this build has its libraries only.\n",
-               stderr);
-    return 1;
+int main(int argc, char** argv) {
+    return DozelApplication::main(argc, argv);
 }

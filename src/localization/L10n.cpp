@@ -100,13 +100,13 @@ std::span<const TranslationPair> table(AppLanguage language) {
     case AppLanguage::korean:
         return {};
     case AppLanguage::german:
-        return {};
+        return StringsGerman::pairs();
     case AppLanguage::french:
-        return {};
+        return StringsFrench::pairs();
     case AppLanguage::spanish:
-        return {};
+        return StringsSpanish::pairs();
     case AppLanguage::brazilianPortuguese:
-        return {};
+        return StringsBrazilianPortuguese::pairs();
     case AppLanguage::russian:
         return {};
     }

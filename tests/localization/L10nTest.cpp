@@ -50,9 +50,13 @@ TEST(L10nTest, DetectionTakesTheFirstSourceThatNamesALanguage) {
 TEST(L10nTest, LooksUpTheCurrentLanguage) {
     L10n::setLanguage(AppLanguage::english);
     EXPECT_EQ(L10n::language(), AppLanguage::english);
-    EXPECT_EQ(L10n::text("休息"), "Break");
+    EXPECT_EQ(L10n::text("休息").toStdString(), "Break");
     // Placeholders come back untouched; the caller fills them in.
-    EXPECT_EQ(L10n::text("{0} 分钟"), "{0} min");
+    EXPECT_EQ(L10n::text("{0} 分钟").toStdString(), "{0} min");
+
+    L10n::setLanguage(AppLanguage::german);
+    EXPECT_EQ(L10n::language(), AppLanguage::german);
+    EXPECT_EQ(L10n::text(QStringLiteral("退出 Dozel")).toStdString(), "Dozel beenden");
 }
 
 TEST(L10nTest, SimplifiedChineseAndUnknownKeysReadAsTheKey) {

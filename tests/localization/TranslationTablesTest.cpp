@@ -40,7 +40,9 @@ TEST(TranslationTablesTest, EnglishKeysAreUnique) {
 // key's placeholders and line breaks; a missing or pasted text would show up as Chinese.
 TEST(TranslationTablesTest, EveryTableTranslatesEveryKey) {
     const auto english = L10n::table(AppLanguage::english);
-    for (const AppLanguage language : {AppLanguage::english}) {
+    for (const AppLanguage language :
+         {AppLanguage::english, AppLanguage::german, AppLanguage::french, AppLanguage::spanish,
+          AppLanguage::brazilianPortuguese}) {
         const std::string tag = toRaw(language).toStdString();
         const auto table = L10n::table(language);
         ASSERT_EQ(table.size(), english.size()) << tag;

@@ -1,0 +1,17 @@
+#include "app/DesktopModes.h"
+
+#include "localization/L10n.h"
+
+#include <cstdio>
+
+namespace DesktopModes {
+
+// Neither the desktop modes nor the menu-bar application are part of this build yet: say so
+// rather than start something half made.
+int run(const DesktopMode&, int&, char**) {
+    const QByteArray line = (L10n::text("这个版本的 Dozel 还没有这个模式。") + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    return 1;
+}
+
+} // namespace DesktopModes

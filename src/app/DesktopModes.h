@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/DesktopMode.h"
+
+// Runs a mode that needs the application object: creates it for the mode's policy, runs the
+// mode and gives the exit status. Reached only once no command-line mode has applied.
+namespace DesktopModes {
+
+int run(const DesktopMode& mode, int& argc, char** argv);
+
+} // namespace DesktopModes

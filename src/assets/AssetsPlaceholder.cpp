@@ -1,1 +1,0 @@
-// Animal assets and the catalog.

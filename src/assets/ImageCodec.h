@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <expected>
+#include <optional>
+
+// The kinds of image we accept from outside. The kind is always taken from the bytes' own
+// signature, never from a file name, so a JPEG named "frame.png" is a JPEG.
+enum class ImageFormat { unknown, png, jpeg, heic, heif };
+
+namespace ImageCodec {
+
+ImageFormat sniff(const QByteArray& bytes);
+
+// The stored pixel size from the header, without decoding the pixels; none when the header
+// cannot be read as `format`.
+std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format);
+
+// Decodes the bytes as `format`, upright (the file's orientation applied) and, when a side is
+// longer than `maxSide`, scaled down so that the longer side is `maxSide`. The caller checks
+// the header's pixel size first: this is what bounds the memory a decode may take.
+std::optional<QImage> decode(const QByteArray& bytes, ImageFormat format, int maxSide);
+
+enum class EncodeFailure { noEncoder, writeFailed };
+
+// A PNG of exactly the image's pixels: a fresh copy without text, colour profile or other
+// metadata of its source, so the same pixels always give the same bytes.
+std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image);
+
+} // namespace ImageCodec

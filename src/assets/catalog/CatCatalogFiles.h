@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/DozelError.h"
+
+#include <QString>
+
+#include <expected>
+#include <utility>
+
+// The file-system steps of installing and removing catalog cats. None of them follows a symbolic
+// link: links met on the way are refused or removed as links, never traversed.
+namespace CatCatalogFiles {
+
+// An owned file descriptor, closed when it goes out of scope.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd)
+        : m_fd(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Whether anything (a link included) exists at `path`.
+bool exists(const QString& path);
+
+// Whether `path` is a folder itself, not a link to one.
+bool isFolder(const QString& path);
+
+// Creates the folder `path` with `mode`; fails if anything already exists there.
+std::expected<void, DozelError> makeFolder(const QString& path, unsigned mode);
+
+// Creates `path` and its missing parents (0755); an existing folder is fine.
+std::expected<void, DozelError> makeFolders(const QString& path);
+
+// Removes `path` and everything in it; links inside are removed, not followed.
+std::expected<void, DozelError> removeTree(const QString& path);
+
+// Moves the folder `source` to `destination`, which must not exist. A rename when both lie on
+// one file system; otherwise a copy (each file and folder synced to disk) into a hidden
+// `stagingName` beside the destination, renamed into place once complete, and then the source
+// is removed. So the destination appears whole or not at all.
+std::expected<void, DozelError> moveFolder(const QString& source, const QString& destination,
+                                           const QString& stagingName);
+
+} // namespace CatCatalogFiles

@@ -1,0 +1,183 @@
+#include "CatalogTestServer.h"
+#include "assets/catalog/CatCatalogClient.h"
+#include "assets/catalog/CatCatalogLocation.h"
+#include "assets/catalog/CatChecksum.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+CatCatalogClient::LiveOptions trustingTestServer() {
+    CatCatalogClient::LiveOptions options;
+    options.extraCaCertificates = {CatalogTestServer::identity().certificate};
+    options.idleTimeout = 2s;
+    options.overallTimeout = 5s;
+    return options;
+}
+
+bool isCatalogError(const CatCatalogClient::Bytes& result, CatCatalogError expected) {
+    return !result && result.error() == CatCatalogFailure{expected};
+}
+
+bool isPlatformError(const CatCatalogClient::Bytes& result, const QString& domain) {
+    return !result && std::holds_alternative<DozelError>(result.error()) &&
+           std::get<DozelError>(result.error()).domain == domain;
+}
+
+class CatalogClient : public testing::Test {
+protected:
+    CatalogTestServer server;
+};
+
+TEST_F(CatalogClient, AcceptsOnlySuccessfulStatuses) {
+    server.serve("/ok", {200, "catalog"});
+    server.serve("/empty", {204, ""});
+    server.serve("/same", {304, ""});
+    server.serve("/error", {500, "boom"});
+    const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
+
+    EXPECT_EQ(client.fetch(server.url("/ok")), QByteArray("catalog"));
+    EXPECT_EQ(client.fetch(server.url("/empty")), QByteArray());
+    for (const char* path : {"/same", "/missing", "/error"})
+        EXPECT_TRUE(isCatalogError(client.fetch(server.url(path)), CatCatalogError::badResponse()))
+            << path;
+}
+
+TEST_F(CatalogClient, AbortsABodyOverTheLimit) {
+    CatCatalogClient::LiveOptions options = trustingTestServer();
+    options.limit = 200'000; // several read steps, so the streaming bound is what is tested
+    server.serve("/exact", {200, QByteArray(options.limit, 'a')});
+    server.serve("/over", {200, QByteArray(options.limit + 1, 'a')});
+    const CatCatalogClient client = CatCatalogClient::live(options);
+
+    EXPECT_EQ(client.fetch(server.url("/exact")).value_or("").size(), options.limit);
+    EXPECT_TRUE(isCatalogError(client.fetch(server.url("/over")), CatCatalogError::tooLarge()));
+}
+
+TEST_F(CatalogClient, NeverTrustsAnUnknownCertificate) {
+    server.serve("/ok", {200, "catalog"});
+    CatCatalogClient::LiveOptions options = trustingTestServer();
+    options.extraCaCertificates.clear();
+    EXPECT_TRUE(isPlatformError(CatCatalogClient::live(options).fetch(server.url("/ok")),
+                                CatCatalogPlatformError::networkDomain));
+}
+
+TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
+    server.serve("/catalog", {200, "catalog"});
+    server.serve("/moved", {302, "", server.url("/catalog").toEncoded()});
+    server.serve("/downgraded", {302, "", "http://127.0.0.1:9/catalog"});
+    const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
+
+    EXPECT_EQ(client.fetch(server.url("/moved")), QByteArray("catalog"));
+    const auto downgraded = client.fetch(server.url("/downgraded"));
+    ASSERT_TRUE(isPlatformError(downgraded, CatCatalogPlatformError::networkDomain));
+    EXPECT_EQ(std::get<DozelError>(downgraded.error()).code, QNetworkReply::InsecureRedirectError);
+}
+
+TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
+    server.serve("/stalled", {.status = 200, .stall = true});
+    CatCatalogClient::LiveOptions options = trustingTestServer();
+    options.idleTimeout = 300ms;
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = CatCatalogClient::live(options).fetch(server.url("/stalled"));
+    EXPECT_TRUE(isPlatformError(result, CatCatalogPlatformError::networkDomain));
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(CatalogClient, EndsATricklingDownloadAtTheOverallDeadline) {
+    server.serve("/slow", {.status = 200, .body = "x", .trickle = true});
+    CatCatalogClient::LiveOptions options = trustingTestServer();
+    options.overallTimeout = 600ms; // each byte arrives well inside the idle timeout
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = CatCatalogClient::live(options).fetch(server.url("/slow"));
+    EXPECT_TRUE(isPlatformError(result, CatCatalogPlatformError::networkDomain));
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(CatalogClient, RefusesSchemesOtherThanHttpsAndFile) {
+    const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
+    for (const char* url : {"http://127.0.0.1:9/catalog.json", "ftp://127.0.0.1/x", "catalog.json"})
+        EXPECT_TRUE(isCatalogError(client.fetch(QUrl(url)), CatCatalogError::insecureURL())) << url;
+}
+
+TEST(CatalogDownload, BoundsAndVerifiesTheArchive) {
+    const QByteArray archive = "zip bytes";
+    QList<QUrl> fetched;
+    const auto client = [&](QByteArray served) {
+        return CatCatalogClient{[&fetched, served](const QUrl& url) -> CatCatalogClient::Bytes {
+            fetched << url;
+            return served;
+        }};
+    };
+    const auto entry = [&](const QString& zipURL, const QString& sha256) {
+        CatCatalogEntry e;
+        e.id = "tabby";
+        e.zipURL = zipURL;
+        e.sha256 = sha256;
+        return e;
+    };
+    const QString goodDigest = CatChecksum::hex(archive);
+    const QString https = "https://example.test/tabby.zip";
+
+    EXPECT_EQ(client(archive).download(entry(https, goodDigest.toUpper())), archive);
+    EXPECT_TRUE(isCatalogError(client(archive).download(entry(https, CatChecksum::hex("x"))),
+                               CatCatalogError::checksumMismatch()));
+    const QByteArray huge(CatCatalogClient::byteLimit + 1, 'z');
+    EXPECT_TRUE(isCatalogError(client(huge).download(entry(https, CatChecksum::hex(huge))),
+                               CatCatalogError::tooLarge()));
+
+    fetched.clear();
+    for (const char* url : {"file:///tmp/tabby.zip", "http://example.test/tabby.zip", "tabby.zip"})
+        EXPECT_TRUE(isCatalogError(client(archive).download(entry(url, goodDigest)),
+                                   CatCatalogError::insecureURL()))
+            << url;
+    EXPECT_TRUE(fetched.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CatalogLocation, ChoosesTheFirstSetSourceWithoutFallingBack) {
+    struct Case {
+        QString environment;
+        QString build;
+        std::optional<QUrl> expected;
+    };
+    const QUrl fromBuild("https://build.example/catalog.json");
+    const Case cases[] = {
+        {"https://env.example/c.json", fromBuild.toString(), QUrl("https://env.example/c.json")},
+        {"", fromBuild.toString(), fromBuild},
+        {"file:///srv/catalog.json", "", QUrl("file:///srv/catalog.json")},
+        {"HTTPS://env.example/c.json", "", QUrl("https://env.example/c.json")},
+        {"http://env.example/c.json", fromBuild.toString(), std::nullopt},
+        {"/srv/catalog.json", fromBuild.toString(), std::nullopt},
+        {"", "http://build.example/c.json", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CatCatalogLocation::url(c.environment, c.build), c.expected)
+            << c.environment.toStdString();
+    const auto fallback = CatCatalogLocation::url("", "");
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(fallback->scheme(), "https");
+    EXPECT_EQ(fallback->path(), "/catalog.json");
+}
+
+TEST(CatalogLocation, ReadsTheEnvironmentOnEveryCall) {
+    qputenv("DOZEL_CATALOG_URL", "file:///srv/catalog.json");
+    EXPECT_EQ(CatCatalogLocation::url(), QUrl("file:///srv/catalog.json"));
+    qputenv("DOZEL_CATALOG_URL", "http://insecure.example/catalog.json");
+    EXPECT_EQ(CatCatalogLocation::url(), std::nullopt);
+    qunsetenv("DOZEL_CATALOG_URL");
+    EXPECT_TRUE(CatCatalogLocation::url().has_value());
+    EXPECT_EQ(CatCatalogLocation::appVersion(), DOZEL_VERSION);
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#include "assets/ImageCodec.h"
+
+#include "PackFixture.h"
+#include "assets/AlphaBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray isoFile(const char* major, const QByteArray& compatible) {
+    QByteArray box = QByteArray("ftyp") + major + QByteArray(4, '\0') + compatible;
+    const auto size = static_cast<char>(box.size() + 4);
+    return QByteArray(3, '\0') + size + box;
+}
+
+TEST(ImageCodec, TakesTheFormatFromTheSignatureOnly) {
+    const std::vector<std::pair<QByteArray, ImageFormat>> table = {
+        {PackFixture::png(QSize(2, 2)), ImageFormat::png},
+        {PackFixture::encode(PackFixture::frameImage(QSize(2, 2)), "jpeg"), ImageFormat::jpeg},
+        {isoFile("heic", "mif1heic"), ImageFormat::heic},
+        {isoFile("mif1", "mif1heic"), ImageFormat::heic},
+        {isoFile("mif1", "mif1miaf"), ImageFormat::heif},
+        {isoFile("avif", "mif1avif"), ImageFormat::unknown},
+        {isoFile("mif1", "mif1avif"), ImageFormat::unknown},
+        {isoFile("isom", "mp41"), ImageFormat::unknown},
+        {PackFixture::encode(PackFixture::frameImage(QSize(2, 2)), "bmp"), ImageFormat::unknown},
+        {"GIF89a......", ImageFormat::unknown},
+        {"\x89PNG", ImageFormat::unknown},
+        {"", ImageFormat::unknown},
+    };
+    for (const auto& [bytes, format] : table)
+        EXPECT_EQ(ImageCodec::sniff(bytes), format) << bytes.left(12).toHex().toStdString();
+}
+
+TEST(ImageCodec, DecodesAsToldAndScalesTheLongerSideDown) {
+    const QByteArray jpeg = PackFixture::encode(PackFixture::frameImage(QSize(600, 5)), "jpeg");
+    EXPECT_EQ(ImageCodec::pixelSize(jpeg, ImageFormat::jpeg), QSize(600, 5));
+    EXPECT_FALSE(ImageCodec::pixelSize(jpeg, ImageFormat::png));
+    EXPECT_FALSE(ImageCodec::decode(jpeg, ImageFormat::png, 512));
+
+    const auto scaled = ImageCodec::decode(jpeg, ImageFormat::jpeg, 132);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->size(), QSize(132, 1)); // the short side never rounds to nothing
+    EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::jpeg, 1024)->size(), QSize(600, 5));
+}
+
+TEST(AlphaBytes, OneBytePerPixelFromTheTopRow) {
+    QImage image = PackFixture::frameImage(QSize(3, 2), QRect(0, 0, 1, 1), 0);
+    image.setPixelColor(2, 1, QColor(255, 0, 0, 200));
+    image.setPixelColor(0, 1, QColor(0, 0, 0, 24));
+    EXPECT_EQ(alphaBytes(image), (AlphaBytes{0, 0, 0, 24, 0, 200}));
+    EXPECT_EQ(visibleBounds(*alphaBytes(image), 3), QRect(2, 1, 1, 1));
+    EXPECT_EQ(
+        alphaBytes(PackFixture::frameImage(QSize(2, 1)).convertToFormat(QImage::Format_RGB888)),
+        (AlphaBytes{255, 255}));
+}
+
+} // namespace
