@@ -1,7 +1,9 @@
 #include "app/DozelModel.h"
+#include "app/FailureText.h"
 
 #include "app/AudioPurrPlayer.h"
 #include "app/ModelTexts.h"
+#include "assets/BackgroundRemovalError.h"
 #include "assets/BuiltinCats.h"
 #include "assets/catalog/CatCatalogLocation.h"
 #include "localization/L10n.h"
@@ -129,7 +131,7 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
     auto loaded = animalStore_->load();
     if (!loaded) {
         animalError_ = ModelTexts::withDetail("保存的照片无法载入，已使用默认猫咪。{0}",
-                                              describe(loaded.error()));
+                                              failureText(loaded.error()));
         return;
     }
     const AnimalSelection& selection = *loaded;
@@ -138,7 +140,7 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
         auto photo = AnimalPhoto::decode(*selection.png);
         if (!photo) {
             animalError_ = ModelTexts::withDetail("保存的照片无法载入；会继续尝试恢复动画。{0}",
-                                                  describe(photo.error()));
+                                                  failureText(photo.error()));
         } else {
             originalAnimalPhoto_ = *photo;
             animalPhoto_ = *photo;
@@ -146,7 +148,7 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
                 auto cutout = AnimalPhoto::decode(*selection.cutoutPNG);
                 std::optional<QString> failure;
                 if (!cutout)
-                    failure = describe(cutout.error());
+                    failure = failureText(cutout.error());
                 else if (cutout->image.size() != photo->image.size() ||
                          !cutout->hasTransparency)
                     failure = BackgroundRemovalError::invalidResult().description();
@@ -171,7 +173,7 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
         auto pack = AnimationPack::decode(*selection.animation);
         if (!pack)
             animalError_ = ModelTexts::withDetail("保存的动画无法载入，已回到原动物。{0}",
-                                                  describe(pack.error()));
+                                                  failureText(pack.error()));
         else
             importedPack_ = std::move(*pack);
     }

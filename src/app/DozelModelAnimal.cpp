@@ -1,6 +1,7 @@
 // Which animal a break shows and how the user changes it. Every change saves the complete new
 // selection record first and touches the model only when that succeeded.
 #include "app/DozelModel.h"
+#include "app/FailureText.h"
 
 #include "app/ModelTexts.h"
 #include "assets/BuiltinCats.h"
@@ -45,7 +46,7 @@ std::optional<QString> DozelModel::save(const AnimalSelection& selection) {
     if (!animalStore_)
         return std::nullopt;
     if (auto saved = animalStore_->save(selection); !saved)
-        return describe(saved.error());
+        return failureText(saved.error());
     return std::nullopt;
 }
 
@@ -239,9 +240,9 @@ QImage DozelModel::importedSleepFrame() const {
         return {};
     const auto& clips = importedPack_->manifest().clips;
     const auto sleep = clips.find(toRaw(AnimationClip::sleep));
-    if (sleep == clips.end() || sleep->second.empty())
+    if (sleep == clips.end() || sleep->isEmpty())
         return {};
     const auto& frames = importedPack_->frames();
-    const auto frame = frames.find(sleep->second.front());
-    return frame == frames.end() ? QImage() : frame->second.image;
+    const auto frame = frames.find(sleep->front());
+    return frame == frames.end() ? QImage() : frame->image;
 }

@@ -1,6 +1,7 @@
 // The photo side of the model: importing the user's photo, cutting the animal out of it, choosing
 // between the two versions, and the photo's presentation settings.
 #include "app/DozelModel.h"
+#include "app/FailureText.h"
 
 #include "app/DeferredResult.h"
 #include "app/ModelTexts.h"
@@ -109,7 +110,7 @@ void DozelModel::importAnimalData(const QByteArray& data) {
     }
     auto photo = AnimalPhoto::decode(data);
     if (!photo) {
-        setAnimalError(describe(photo.error()));
+        setAnimalError(failureText(photo.error()));
         return;
     }
     if (auto applied = applyAnimal(*photo); !applied)

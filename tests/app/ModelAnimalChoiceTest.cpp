@@ -113,8 +113,9 @@ TEST_P(ChosenCatVanishes, FallsBackToWhatTheRecordStillNames) {
     const auto saved = store.load();
     ASSERT_TRUE(saved.has_value());
     EXPECT_FALSE(saved->installedCatID);
-    if (!c.expected.builtinCat())
+    if (!c.expected.builtinCat()) {
         EXPECT_EQ(h.model->machine().departureSeconds(), 0.7);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VanishedCase{"NothingElseStored", false, false,
                                  AnimalSource::builtIn(BuiltinCat::gingerPajama)},
                     VanishedCase{"ImportedPhoto", false, true, AnimalSource::photo()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ModelAnimalChoice, RestoringTheDefaultDiscardsThePhotoAndSavesOnlyTheGingerCat) {
     Harness h(true);

@@ -278,7 +278,7 @@ TEST_P(StoredAnimal, IsRestoredByTheFirstRuleThatApplies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelStartUp, StoredAnimal, testing::ValuesIn(restoreCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ModelStartUp, ARestoredCutoutIsShownWhenItWasChosen) {
     Harness h;
