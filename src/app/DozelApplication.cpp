@@ -2,6 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/DesktopModes.h"
+#include "app/PackSummary.h"
+#include "app/PrettyJson.h"
+#include "assets/AnimationPack.h"
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
 
@@ -20,6 +23,12 @@ bool write(std::FILE* stream, const QString& text) {
     const std::size_t written =
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
     return written == std::size_t(bytes.size()) && std::fflush(stream) == 0;
+}
+
+// A result of a mode on standard output. A result that could not be written is a failure, even
+// with no way left to say so.
+int printResult(const QString& line) {
+    return write(stdout, line + u'\n') ? 0 : 1;
 }
 
 // A usage error or a failure: one line in the interface language on standard error, with the
@@ -61,6 +70,29 @@ std::optional<int> applyLanguage(const QStringList& arguments) {
     return std::nullopt;
 }
 
+// "--check-animation-pack <folder>" loads the pack with every rule of the format and prints
+// its summary. Any argument after the option is taken as the folder, even one that looks like
+// an option.
+std::optional<int> checkAnimationPack(const QStringList& arguments) {
+    static constexpr QStringView option = u"--check-animation-pack";
+    if (!CommandLine::contains(arguments, option)) {
+        return std::nullopt;
+    }
+    const auto folder = CommandLine::valuesAfter(arguments, option, 1);
+    if (!folder) {
+        return fail("用法：Dozel --check-animation-pack 素材文件夹");
+    }
+    const auto pack = AnimationPack::load(folder->first());
+    if (!pack) {
+        return fail("动画包检查失败：{0}", describe(pack.error()));
+    }
+    const auto summary = PrettyJson::write(PackSummary::json(*pack));
+    if (!summary) {
+        return fail("动画包检查失败：{0}", summary.error());
+    }
+    return printResult(QString::fromUtf8(*summary));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +100,9 @@ int main(int argc, char** argv) {
     {
         const QtLogSilence silence;
         if (const auto status = applyLanguage(arguments)) {
+            return *status;
+        }
+        if (const auto status = checkAnimationPack(arguments)) {
             return *status;
         }
     }

@@ -94,11 +94,11 @@ std::span<const TranslationPair> table(AppLanguage language) {
     case AppLanguage::simplifiedChinese:
         return {};
     case AppLanguage::traditionalChinese:
-        return {};
+        return StringsTraditionalChinese::pairs();
     case AppLanguage::japanese:
-        return {};
+        return StringsJapanese::pairs();
     case AppLanguage::korean:
-        return {};
+        return StringsKorean::pairs();
     case AppLanguage::german:
         return StringsGerman::pairs();
     case AppLanguage::french:
@@ -108,7 +108,7 @@ std::span<const TranslationPair> table(AppLanguage language) {
     case AppLanguage::brazilianPortuguese:
         return StringsBrazilianPortuguese::pairs();
     case AppLanguage::russian:
-        return {};
+        return StringsRussian::pairs();
     }
     return {};
 }

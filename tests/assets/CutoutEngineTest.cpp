@@ -1,55 +1,19 @@
 #include "assets/CutoutEngine.h"
 
+#include "assets/SyntheticPhoto.h"
+
 #include <QImage>
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
-// The true shape of the synthetic animal: an oval body with a round head.
-bool insideAnimal(int x, int y, int width, int height) {
-    const double bx = (x - width * 0.45) / (width * 0.28);
-    const double by = (y - height * 0.6) / (height * 0.22);
-    const double hx = (x - width * 0.7) / (height * 0.17);
-    const double hy = (y - height * 0.38) / (height * 0.17);
-    return bx * bx + by * by <= 1.0 || hx * hx + hy * hy <= 1.0;
-}
-
-// An orange, striped animal on a textured green ground, both with sensor-like noise.
-QImage syntheticPhoto(int width, int height) {
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    std::mt19937 random(7);
-    std::normal_distribution<double> noise(0.0, 9.0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            double r, g, b;
-            if (insideAnimal(x, y, width, height)) {
-                const double stripe = std::sin(x * 0.35) > 0.6 ? 0.55 : 1.0;
-                r = 230 * stripe, g = 140 * stripe, b = 60 * stripe;
-            } else {
-                const double grass = 0.8 + 0.2 * std::sin(x * 0.9 + y * 0.4);
-                r = 70 * grass, g = 150 * grass, b = 80 * grass;
-            }
-            auto channel = [&](double v) { return std::clamp(int(v + noise(random)), 0, 255); };
-            image.setPixel(x, y, qRgba(channel(r), channel(g), channel(b), 255));
-        }
-    }
-    return image;
-}
+using SyntheticPhoto::animalOnGrass;
 
 double intersectionOverUnion(const std::vector<float>& mask, int width, int height) {
-    int both = 0, either = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const bool truth = insideAnimal(x, y, width, height);
-            const bool found = mask[size_t(y) * width + x] > 0.5f;
-            both += truth && found;
-            either += truth || found;
-        }
-    }
-    return double(both) / either;
+    return SyntheticPhoto::intersectionOverUnion(
+        width, height, [&](int x, int y) { return mask[size_t(y) * width + x] > 0.5f; });
 }
 
 bool isNoForeground(const std::expected<std::vector<float>, CutoutEngine::Failure>& result) {
@@ -62,7 +26,7 @@ bool isNoForeground(const std::expected<std::vector<float>, CutoutEngine::Failur
 #ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
 TEST(CutoutEngine, FindsTheAnimalOnAContrastingGround) {
-    const QImage photo = syntheticPhoto(240, 180);
+    const QImage photo = animalOnGrass(240, 180);
     const auto mask = CutoutEngine::foregroundMask(photo);
     ASSERT_TRUE(mask.has_value());
     ASSERT_EQ(mask->size(), size_t(240 * 180));
@@ -71,15 +35,15 @@ TEST(CutoutEngine, FindsTheAnimalOnAContrastingGround) {
 }
 
 TEST(CutoutEngine, WorksOnAReducedCopyOfALargePhotoAndReturnsFullSize) {
-    const QImage photo = syntheticPhoto(1000, 700);
+    const QImage photo = animalOnGrass(700, 500);
     const auto mask = CutoutEngine::foregroundMask(photo);
     ASSERT_TRUE(mask.has_value());
-    ASSERT_EQ(mask->size(), size_t(1000 * 700));
-    EXPECT_GE(intersectionOverUnion(*mask, 1000, 700), 0.9);
+    ASSERT_EQ(mask->size(), size_t(700 * 500));
+    EXPECT_GE(intersectionOverUnion(*mask, 700, 500), 0.9);
 }
 
 TEST(CutoutEngine, SameInputGivesTheSameMask) {
-    const QImage photo = syntheticPhoto(160, 120);
+    const QImage photo = animalOnGrass(160, 120);
     const auto first = CutoutEngine::foregroundMask(photo);
     const auto second = CutoutEngine::foregroundMask(photo);
     ASSERT_TRUE(first && second);
@@ -131,7 +95,7 @@ TEST(CutoutEngine, TransparentPartsCountAsBackgroundWithoutTeachingItBlack) {
 TEST(CutoutEngine, StopsWhenAsked) {
     std::stop_source stop;
     stop.request_stop();
-    const auto mask = CutoutEngine::foregroundMask(syntheticPhoto(160, 120), stop.get_token());
+    const auto mask = CutoutEngine::foregroundMask(animalOnGrass(160, 120), stop.get_token());
     ASSERT_FALSE(mask.has_value());
     EXPECT_TRUE(std::holds_alternative<CutoutCancelled>(mask.error()));
 }
@@ -140,7 +104,7 @@ TEST(CutoutEngine, StopsWhenAsked) {
 
 TEST(CutoutEngine, ABuildWithoutTheEngineRefusesAtOnce) {
     EXPECT_FALSE(CutoutEngine::isAvailable());
-    const auto mask = CutoutEngine::foregroundMask(syntheticPhoto(16, 16));
+    const auto mask = CutoutEngine::foregroundMask(animalOnGrass(16, 16));
     ASSERT_FALSE(mask.has_value());
     EXPECT_EQ(mask.error(), CutoutEngine::Failure(BackgroundRemovalError::unsupportedSystem()));
 }

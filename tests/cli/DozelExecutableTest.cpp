@@ -1,4 +1,9 @@
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -19,7 +24,9 @@ class DozelExecutableTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en")) {
+    // `programPath` replaces what the program receives as its first argument.
+    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
+                const QString& programPath = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = root.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
@@ -33,7 +40,13 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(root.path());
-        process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+        if (programPath.isEmpty()) {
+            process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+        } else {
+            process.start(QStringLiteral("/bin/bash"), QStringList{"-c", "exec -a \"$0\" \"$@\"",
+                                                                   programPath, DOZEL_EXECUTABLE} +
+                                                           arguments);
+        }
         if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "dozel did not finish: " << arguments.join(' ').toStdString();
             process.kill();
@@ -44,41 +57,150 @@ protected:
                 process.readAllStandardError()};
     }
 
+    // A small pack folder in the working folder: two distinct frames, a 0.5 s entry and a
+    // 0.25 s leave at 12 fps. A noisy pack's first frame carries a damaged colour profile chunk,
+    // which the PNG decoder skips with a warning.
+    void writePack(const QString& name, double fps = 12, bool noisy = false) {
+        const QDir folder(root.filePath(name));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        for (const auto& [file, colour] : {std::pair{"a.png", Qt::darkRed}, {"b.png", Qt::blue}}) {
+            QImage frame(16, 16, QImage::Format_RGBA8888);
+            frame.fill(colour);
+            ASSERT_TRUE(frame.save(folder.filePath(QString::fromUtf8(file)), "PNG"));
+        }
+        if (noisy) {
+            QFile frame(folder.filePath(QStringLiteral("a.png")));
+            ASSERT_TRUE(frame.open(QIODevice::ReadWrite));
+            QByteArray png = frame.readAll();
+            const qsizetype afterHeader = 8 + 25; // signature, then the IHDR chunk
+            png.insert(afterHeader, QByteArray("\0\0\0\x07iCCPx\0\0junk\0\0\0\0", 19));
+            frame.seek(0);
+            frame.write(png);
+        }
+        const QJsonObject manifest{
+            {"version", 1},
+            {"name", "Test Tabby"},
+            {"author", "Dozel tests"},
+            {"rights", QString::fromUtf8("CC0 \"test\" / 测试")},
+            {"fps", fps},
+            {"clips", QJsonObject{{"sleep", QJsonArray{"a.png", "b.png", "a.png"}},
+                                  {"entry", QJsonArray{"a.png", "a.png", "a.png", "b.png", "b.png",
+                                                       "b.png"}},
+                                  {"leave", QJsonArray{"b.png", "a.png", "b.png"}}}},
+        };
+        QFile file(folder.filePath(QStringLiteral("animation.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(manifest).toJson());
+    }
+
     QTemporaryDir root;
 };
 
 const QByteArray languageUsage = "Usage: Dozel --language <tag>, for example en, zh-Hans, de\n";
+const QByteArray packSummary =
+    "{\n"
+    "  \"author\" : \"Dozel tests\",\n"
+    "  \"entrySeconds\" : 0.5,\n"
+    "  \"fps\" : 12,\n"
+    "  \"frames\" : 2,\n"
+    "  \"leaveSeconds\" : 0.25,\n"
+    "  \"limitations\" : [\n"
+    "    \"File structure passed; this doesn't prove photo quality, rights, or real desktop "
+    "playback.\"\n"
+    "  ],\n"
+    "  \"name\" : \"Test Tabby\",\n"
+    "  \"rights\" : \"CC0 \\\"test\\\" / 测试\",\n"
+    "  \"status\" : \"validated\"\n"
+    "}\n";
 const QByteArray notYet = "这个版本的 Dozel 还没有这个模式。\n";
 
 TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
+    writePack(QStringLiteral("pack"));
+    writePack(QStringLiteral("fast pack"), 40);
+    writePack(QStringLiteral("noisy pack"), 12, true);
+    const QByteArray badPack =
+        "Animation pack check failed: Invalid animation pack: Needs version 1, "
+        "a name, author, rights note, 6–30 fps and sleep frames\n";
     const struct {
         const char* name;
         QStringList arguments;
         QString language;
+        int status;
+        QByteArray out;
         QByteArray err;
     } cases[] = {
-        {"language standing last", {"--language"}, "en", languageUsage},
-        {"unknown language tag", {"--language", "xx"}, "en", languageUsage},
-        {"an option in place of the tag", {"--language", "--demo"}, "en", languageUsage},
+        {"language standing last", {"--language"}, "en", 1, {}, languageUsage},
+        {"unknown language tag", {"--language", "xx"}, "en", 1, {}, languageUsage},
+        {"an option in place of the tag", {"--language", "--demo"}, "en", 1, {}, languageUsage},
         {"usage shown in the language detected so far",
          {"--language", "xx"},
          "zh-Hans",
+         1,
+         {},
          "用法：Dozel --language 语言代号（如 en、zh-Hans、de）\n"},
-        {"a later language is never examined",
-         {"--language", "EN-us", "--language", "xx"},
+        {"the language option changes failure lines",
+         {"--language", "fr", "--check-animation-pack", "fast pack"},
          "en",
+         1,
+         {},
+         "Échec de la vérification du pack d'animation\u00a0: Pack d'animation non valide\u00a0: "
+         "Nécessite la version 1, un nom, un auteur, une mention de droits, 6 à 30 i/s et des "
+         "images de sommeil\n"},
+        {"a later language is never examined",
+         {"--language", "EN-us", "--check-animation-pack", "fast pack", "--language", "xx"},
+         "de",
+         1,
+         {},
+         badPack},
+        {"pack check without a folder",
+         {"--check-animation-pack"},
+         "en",
+         1,
+         {},
+         "Usage: Dozel --check-animation-pack <pack folder>\n"},
+        {"pack summary", {"--check-animation-pack", "pack"}, "en", 0, packSummary, {}},
+        {"warnings of the image decoder stay out of standard error",
+         {"--check-animation-pack", "noisy pack"},
+         "en",
+         0,
+         packSummary,
+         {}},
+        {"pack refused", {"--check-animation-pack", "fast pack"}, "en", 1, {}, badPack},
+        {"later modes are never looked at",
+         {"--acceptance", "report", "--remove-background", "--check-animation-pack", "pack"},
+         "en",
+         0,
+         packSummary,
+         {}},
+        {"no arguments", {}, "en", 1, {}, notYet},
+        {"a desktop option without its folder is passed over",
+         {"--acceptance"},
+         "en",
+         1,
+         {},
          notYet},
-        {"no arguments", {}, "en", notYet},
-        {"a desktop option without its folder is passed over", {"--acceptance"}, "en", notYet},
-        {"a pack rendering needs two folders", {"--render-animation-pack", "pack"}, "en", notYet},
+        {"a pack rendering needs two folders",
+         {"--render-animation-pack", "pack"},
+         "en",
+         1,
+         {},
+         notYet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = run(c.arguments, c.language);
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.out, QByteArray());
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, c.err);
     }
+}
+
+TEST_F(DozelExecutableTest, ThePathTheProgramIsCalledByIsAnArgumentToo) {
+    writePack(QStringLiteral("pack"));
+    const Outcome outcome = run({"pack"}, QStringLiteral("en"), "--check-animation-pack");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, packSummary);
+    EXPECT_EQ(outcome.err, QByteArray());
 }
 
 } // namespace
