@@ -23,7 +23,7 @@ CutoutProcessor backgroundRemover() {
         return QtConcurrent::run([photo]() -> PhotoResult {
             auto cutout = BackgroundRemoval::remove(photo);
             if (!cutout)
-                return std::unexpected(failureText(cutout.error()));
+                return std::unexpected(BackgroundRemoval::describe(cutout.error()));
             return std::move(*cutout);
         });
     };

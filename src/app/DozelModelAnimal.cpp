@@ -155,7 +155,7 @@ void DozelModel::restoreBuiltInAnimal() {
 void DozelModel::refreshInstalledCats() {
     publish(installedCats_, readInstalledCats(), &DozelModel::installedCatsChanged);
     if (catalogStore_)
-        catalogStore_->clearCaches();
+        catalogStore_->emptyCaches();
 
     const auto chosenID = animalSource_.installedID();
     if (!chosenID)

@@ -143,7 +143,7 @@ std::expected<void, QString> DozelModel::applyAnimal(const AnimalPhoto& photo) {
 // --- Cutout ------------------------------------------------------------------------------------
 
 void DozelModel::beginBackgroundRemoval(CutoutProcessor processor) {
-    if (!canEditAnimal() || !originalAnimalPhoto_ || !BackgroundRemoval::isAvailable())
+    if (!canEditAnimal() || !originalAnimalPhoto_ || !BackgroundRemoval::isSupported())
         return;
     const QUuid operation = reserveRemoval();
     CutoutProcessor cut = processor ? std::move(processor) : BackgroundWork::backgroundRemover();

@@ -31,7 +31,6 @@ TEST(ModelHitTest, APhotoAnswersByTheAlphaOfThePixelUnderThePoint) {
         return x < 100 ? 255 : x < 150 ? 24 : 25;
     });
     h.model->importAnimalData(pngBytes(image));
-    h.model->selectPhotoEffect(PhotoEffect::still);
     ASSERT_EQ(h.model->animalSource(), AnimalSource::photo());
     const Instant now = h.clock->now();
     auto pointOnPixel = [](int x) { return QPointF(60 + (x + 0.5) * 2.4, 165); };
@@ -65,6 +64,7 @@ TEST(ModelPetting, APurrExtendsItsFeedbackAndRestartsOnlyAFinishedPetAction) {
     Harness h;
     h.model->selectBuiltinCat(BuiltinCat::drawn);
     h.model->callCat();
+    h.clock->advance(1);
     h.purrNow();
     const Instant firstPet = *h.model->pettingStarted();
 
@@ -118,13 +118,15 @@ TEST(ModelPetting, WithSoundOffAPurrIsAnnouncedButSilent) {
 TEST(ModelClick, ASecondClickWhileTheClickRunsChangesNothing) {
     Harness h;
     h.model->selectBuiltinCat(BuiltinCat::drawn);
+    h.clock->set(0.5); // small instants keep the difference below exact
     h.model->callCat();
     h.purrNow();
     h.model->wiggle();
     const Instant first = *h.model->wiggleStarted();
     EXPECT_TRUE(h.model->pettingStarted()) << "the drawn cat keeps its pet action";
 
-    h.clock->advance(h.model->clickActionDuration());
+    h.clock->set(1.3);
+    ASSERT_EQ(1.3 - first, h.model->clickActionDuration());
     h.model->wiggle();
     EXPECT_EQ(h.model->wiggleStarted(), first);
     EXPECT_EQ(h.interactions,
