@@ -1,10 +1,10 @@
 #include "core/AcceptanceCheck.h"
 
-#include <utility>
+#include "core/RawNames.h"
 
 namespace {
 
-constexpr std::array<std::pair<AcceptanceCheck, const char*>, 8> checkNames{{
+constexpr RawNames<AcceptanceCheck, 8> checkNames{{{
     {AcceptanceCheck::typingFocus, "typingFocus"},
     {AcceptanceCheck::catClick, "catClick"},
     {AcceptanceCheck::clickThrough, "clickThrough"},
@@ -13,22 +13,14 @@ constexpr std::array<std::pair<AcceptanceCheck, const char*>, 8> checkNames{{
     {AcceptanceCheck::mutedPetting, "mutedPetting"},
     {AcceptanceCheck::silentPurr, "silentPurr"},
     {AcceptanceCheck::dismissal, "dismissal"},
-}};
+}}};
 
 } // namespace
 
 QString toRaw(AcceptanceCheck check) {
-    for (const auto& [value, name] : checkNames) {
-        if (value == check)
-            return QString::fromLatin1(name);
-    }
-    return {};
+    return checkNames.toRaw(check);
 }
 
 std::optional<AcceptanceCheck> acceptanceCheckFromRaw(const QString& raw) {
-    for (const auto& [value, name] : checkNames) {
-        if (raw == QLatin1String(name))
-            return value;
-    }
-    return std::nullopt;
+    return checkNames.fromRaw(raw);
 }

@@ -1,3 +1,4 @@
+#include "CatalogTestPrinters.h"
 #include "CatalogTestZip.h"
 #include "assets/catalog/CatArchive.h"
 

@@ -1,12 +1,16 @@
+#include "CatalogTestPrinters.h"
 #include "CatalogTestServer.h"
 #include "assets/catalog/CatCatalogClient.h"
 #include "assets/catalog/CatCatalogLocation.h"
 #include "assets/catalog/CatChecksum.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -24,9 +28,9 @@ bool isCatalogError(const CatCatalogClient::Bytes& result, CatCatalogError expec
     return !result && result.error() == CatCatalogFailure{expected};
 }
 
-bool isPlatformError(const CatCatalogClient::Bytes& result, const QString& domain) {
-    return !result && std::holds_alternative<DozelError>(result.error()) &&
-           std::get<DozelError>(result.error()).domain == domain;
+template <typename Error>
+bool failsWith(const CatCatalogClient::Bytes& result) {
+    return !result && std::holds_alternative<Error>(result.error());
 }
 
 class CatalogClient : public testing::Test {
@@ -63,8 +67,7 @@ TEST_F(CatalogClient, NeverTrustsAnUnknownCertificate) {
     server.serve("/ok", {200, "catalog"});
     CatCatalogClient::LiveOptions options = trustingTestServer();
     options.extraCaCertificates.clear();
-    EXPECT_TRUE(isPlatformError(CatCatalogClient::live(options).fetch(server.url("/ok")),
-                                CatCatalogPlatformError::networkDomain));
+    EXPECT_TRUE(failsWith<NetworkError>(CatCatalogClient::live(options).fetch(server.url("/ok"))));
 }
 
 TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
@@ -75,8 +78,9 @@ TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
 
     EXPECT_EQ(client.fetch(server.url("/moved")), QByteArray("catalog"));
     const auto downgraded = client.fetch(server.url("/downgraded"));
-    ASSERT_TRUE(isPlatformError(downgraded, CatCatalogPlatformError::networkDomain));
-    EXPECT_EQ(std::get<DozelError>(downgraded.error()).code, QNetworkReply::InsecureRedirectError);
+    ASSERT_TRUE(failsWith<NetworkError>(downgraded));
+    EXPECT_EQ(std::get<NetworkError>(downgraded.error()).code,
+              QNetworkReply::InsecureRedirectError);
 }
 
 TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
@@ -86,7 +90,7 @@ TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
     QElapsedTimer clock;
     clock.start();
     const auto result = CatCatalogClient::live(options).fetch(server.url("/stalled"));
-    EXPECT_TRUE(isPlatformError(result, CatCatalogPlatformError::networkDomain));
+    EXPECT_TRUE(failsWith<NetworkError>(result));
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
@@ -97,8 +101,32 @@ TEST_F(CatalogClient, EndsATricklingDownloadAtTheOverallDeadline) {
     QElapsedTimer clock;
     clock.start();
     const auto result = CatCatalogClient::live(options).fetch(server.url("/slow"));
-    EXPECT_TRUE(isPlatformError(result, CatCatalogPlatformError::networkDomain));
+    EXPECT_TRUE(failsWith<NetworkError>(result));
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST(CatalogFileFetch, ReadsALocalCatalogWithTheSameBound) {
+    QTemporaryDir folder;
+    const auto write = [&](const QString& name, qsizetype size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, '{'));
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    CatCatalogClient::LiveOptions options;
+    options.limit = 1000;
+    const CatCatalogClient client = CatCatalogClient::live(options);
+
+    EXPECT_EQ(client.fetch(write("exact.json", 1000)).value_or("").size(), 1000);
+    EXPECT_TRUE(
+        isCatalogError(client.fetch(write("over.json", 1001)), CatCatalogError::tooLarge()));
+    ASSERT_TRUE(QFile::link(folder.filePath("exact.json"), folder.filePath("link.json")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    // Neither a link, nor a FIFO that would never be written, nor an endless device is read.
+    for (const QString& path : {folder.filePath("link.json"), folder.filePath("pipe"),
+                                QString("/dev/zero"), folder.filePath("missing.json")})
+        EXPECT_TRUE(failsWith<FileError>(client.fetch(QUrl::fromLocalFile(path))))
+            << path.toStdString();
 }
 
 TEST_F(CatalogClient, RefusesSchemesOtherThanHttpsAndFile) {

@@ -1,3 +1,4 @@
+#include "CatalogTestPrinters.h"
 #include "assets/catalog/CatCatalogCoding.h"
 #include "assets/catalog/CatChecksum.h"
 #include "assets/catalog/CatDisplayName.h"
@@ -125,8 +126,7 @@ TEST(CatalogDocument, RefusesTheWholeDocument) {
     for (const QByteArray& bytes : malformed) {
         const auto refused = failure(bytes);
         ASSERT_TRUE(refused.has_value()) << bytes.toStdString();
-        ASSERT_TRUE(std::holds_alternative<DozelError>(*refused)) << bytes.toStdString();
-        EXPECT_EQ(std::get<DozelError>(*refused).domain, CatCatalogPlatformError::jsonDomain);
+        EXPECT_TRUE(std::holds_alternative<JsonError>(*refused)) << bytes.toStdString();
     }
 }
 

@@ -158,6 +158,8 @@ TEST_F(CutoutCommandTest, RunsTheWholeModeAndReportsFailuresInWords) {
               "file was overwritten.\n");
 #else
     ASSERT_FALSE(done.has_value());
+    EXPECT_EQ(done.error().description,
+              "This build of Dozel has no auto cutout. Transparent PNGs still work.");
     EXPECT_FALSE(QFile::exists(path("cut.png")));
 #endif
     EXPECT_TRUE(leftovers().isEmpty());

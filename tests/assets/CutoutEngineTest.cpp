@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <random>
 
-namespace {
-
 using SyntheticPhoto::animalOnGrass;
+
+#ifdef DOZEL_HAVE_CUTOUT_ENGINE
+
+namespace {
 
 double intersectionOverUnion(const std::vector<float>& mask, int width, int height) {
     return SyntheticPhoto::intersectionOverUnion(
@@ -22,8 +24,6 @@ bool isNoForeground(const std::expected<std::vector<float>, CutoutEngine::Failur
 }
 
 } // namespace
-
-#ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
 TEST(CutoutEngine, FindsTheAnimalOnAContrastingGround) {
     const QImage photo = animalOnGrass(240, 180);

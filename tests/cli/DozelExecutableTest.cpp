@@ -112,7 +112,7 @@ const QByteArray packSummary =
     "  \"rights\" : \"CC0 \\\"test\\\" / 测试\",\n"
     "  \"status\" : \"validated\"\n"
     "}\n";
-const QByteArray notYet = "这个版本的 Dozel 还没有这个模式。\n";
+const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
 
 TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
     writePack(QStringLiteral("pack"));

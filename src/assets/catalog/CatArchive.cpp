@@ -91,7 +91,7 @@ std::unexpected<CatCatalogFailure> refused(const QByteArray& name, const char* w
 }
 
 std::unexpected<CatCatalogFailure> fileFailure(const QString& path, int error = errno) {
-    return std::unexpected(CatCatalogFailure{CatCatalogPlatformError::file(error, path)});
+    return std::unexpected(CatCatalogFailure{FileError{error, path}});
 }
 
 // The components of a name that must stay inside the destination; a trailing "/" marks a

@@ -1,5 +1,6 @@
 #include "assets/catalog/CatCatalogClient.h"
 
+#include "assets/BoundedFile.h"
 #include "assets/catalog/CatChecksum.h"
 
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -16,11 +18,23 @@ namespace {
 constexpr qint64 readStep = 65'536;
 constexpr int maximumRedirects = 5;
 
-DozelError networkError(int code, const QString& message) {
-    return {CatCatalogPlatformError::networkDomain, code, message};
+NetworkError networkError(int code, const QString& message) {
+    return {code, message};
 }
 
-CatCatalogClient::Bytes fetchFile(const QUrl& url, const CatCatalogClient::LiveOptions& options);
+// A local catalog file, read with the same bound as a download: never more than the limit plus
+// one byte, never through a link, never from a FIFO or device that could stall or never end.
+CatCatalogClient::Bytes fetchFile(const QUrl& url, const CatCatalogClient::LiveOptions& options) {
+    auto bytes = BoundedFile::read(url.toLocalFile(), options.limit);
+    if (bytes)
+        return *bytes;
+    if (bytes.error().kind == BoundedFile::Error::Kind::tooLarge)
+        return std::unexpected(CatCatalogError::tooLarge());
+    FileError error = bytes.error().file;
+    if (error.code == 0)
+        error.code = EINVAL; // a link, folder or special file: not a catalog file
+    return std::unexpected(error);
+}
 
 CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::LiveOptions& options) {
     QNetworkRequest request(url);
@@ -119,10 +133,6 @@ CatCatalogClient::Bytes networkFetch(const QUrl& url,
     if (scheme != u"https")
         return std::unexpected(CatCatalogError::insecureURL());
     return fetchHttps(url, options);
-}
-
-CatCatalogClient::Bytes fetchFile(const QUrl&, const CatCatalogClient::LiveOptions&) {
-    return std::unexpected(CatCatalogError::insecureURL());
 }
 
 } // namespace

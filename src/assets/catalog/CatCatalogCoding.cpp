@@ -1,5 +1,6 @@
 #include "assets/catalog/CatCatalogCoding.h"
 
+#include "assets/AnimationManifest.h"
 #include "assets/catalog/CatCatalogID.h"
 #include "assets/catalog/SemanticVersion.h"
 
@@ -11,13 +12,9 @@
 
 namespace {
 
-// Structural failures of the document, reported as the JSON reader's own errors: the whole
-// document is refused.
-enum JsonErrorCode { notJson = 1, wrongShape = 2 };
-
-DozelError shapeError(const QString& where, const QString& problem) {
-    return {CatCatalogPlatformError::jsonDomain, wrongShape,
-            QStringLiteral("The catalog document is malformed: %1 %2.").arg(where, problem)};
+// Structural failures refuse the whole document, as the JSON reader's own errors.
+JsonError shapeError(const QString& where, const QString& problem) {
+    return {QStringLiteral("The catalog document is malformed: %1 %2.").arg(where, problem)};
 }
 
 // Reads the members of one JSON object, refusing a required member that is missing, null or of
@@ -28,7 +25,7 @@ public:
         : m_object(object)
         , m_where(std::move(where)) {}
 
-    std::expected<qint64, DozelError> integer(const QString& key) const {
+    std::expected<qint64, JsonError> integer(const QString& key) const {
         auto value = optionalInteger(key);
         if (!value)
             return std::unexpected(value.error());
@@ -37,19 +34,17 @@ public:
         return **value;
     }
 
-    std::expected<std::optional<qint64>, DozelError> optionalInteger(const QString& key) const {
+    std::expected<std::optional<qint64>, JsonError> optionalInteger(const QString& key) const {
         const QJsonValue value = m_object.value(key);
         if (value.isUndefined() || value.isNull())
             return std::optional<qint64>{};
-        // toInteger answers its default for fractions and out-of-range numbers; two different
-        // defaults tell those apart from a number that happens to equal one of them.
-        const qint64 first = value.toInteger(0);
-        if (!value.isDouble() || first != value.toInteger(1))
+        const auto number = jsonInteger(value);
+        if (!number)
             return std::unexpected(wrongType(key, QStringLiteral("an integer")));
-        return std::optional<qint64>{first};
+        return number;
     }
 
-    std::expected<QString, DozelError> string(const QString& key) const {
+    std::expected<QString, JsonError> string(const QString& key) const {
         auto value = optionalString(key);
         if (!value)
             return std::unexpected(value.error());
@@ -58,7 +53,7 @@ public:
         return **value;
     }
 
-    std::expected<std::optional<QString>, DozelError> optionalString(const QString& key) const {
+    std::expected<std::optional<QString>, JsonError> optionalString(const QString& key) const {
         const QJsonValue value = m_object.value(key);
         if (value.isUndefined() || value.isNull())
             return std::optional<QString>{};
@@ -67,7 +62,7 @@ public:
         return std::optional<QString>{value.toString()};
     }
 
-    std::expected<std::optional<CatNames>, DozelError> optionalNames(const QString& key) const {
+    std::expected<std::optional<CatNames>, JsonError> optionalNames(const QString& key) const {
         const QJsonValue value = m_object.value(key);
         if (value.isUndefined() || value.isNull())
             return std::optional<CatNames>{};
@@ -79,12 +74,12 @@ public:
             if (!it.value().isString())
                 return std::unexpected(
                     wrongType(key + u'.' + it.key(), QStringLiteral("a string")));
-            names.emplace(it.key(), it.value().toString());
+            names.insert(it.key(), it.value().toString());
         }
         return std::optional<CatNames>{std::move(names)};
     }
 
-    std::expected<QJsonArray, DozelError> array(const QString& key) const {
+    std::expected<QJsonArray, JsonError> array(const QString& key) const {
         const QJsonValue value = m_object.value(key);
         if (value.isUndefined() || value.isNull())
             return std::unexpected(missing(key));
@@ -94,10 +89,10 @@ public:
     }
 
 private:
-    DozelError missing(const QString& key) const {
+    JsonError missing(const QString& key) const {
         return shapeError(m_where, QStringLiteral("has no “%1”").arg(key));
     }
-    DozelError wrongType(const QString& key, const QString& type) const {
+    JsonError wrongType(const QString& key, const QString& type) const {
         return shapeError(m_where, QStringLiteral("needs “%1” to be %2").arg(key, type));
     }
 
@@ -105,14 +100,14 @@ private:
     QString m_where;
 };
 
-std::expected<CatCatalogEntry, DozelError> readEntry(const QJsonValue& value, qsizetype index) {
+std::expected<CatCatalogEntry, JsonError> readEntry(const QJsonValue& value, qsizetype index) {
     const QString where = QStringLiteral("cat %1").arg(index);
     if (!value.isObject())
         return std::unexpected(shapeError(where, QStringLiteral("is not an object")));
     const ObjectReader reader(value.toObject(), where);
     CatCatalogEntry entry;
     // Each member in the order of the record; the first structural fault refuses the document.
-    auto assign = [](auto& field, auto&& read) -> std::optional<DozelError> {
+    auto assign = [](auto& field, auto&& read) -> std::optional<JsonError> {
         if (!read)
             return read.error();
         field = std::move(*read);
@@ -143,15 +138,14 @@ bool isHttpsURL(const QString& text) {
 
 namespace CatCatalogCoding {
 
-std::expected<CatCatalog, DozelError> read(const QByteArray& bytes) {
+std::expected<CatCatalog, JsonError> read(const QByteArray& bytes) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(
-            DozelError{CatCatalogPlatformError::jsonDomain, notJson,
-                       QStringLiteral("The catalog document is not valid JSON: %1 at offset %2.")
-                           .arg(parseError.errorString())
-                           .arg(parseError.offset)});
+            JsonError{QStringLiteral("The catalog document is not valid JSON: %1 at offset %2.")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset)});
     if (!document.isObject())
         return std::unexpected(
             shapeError(QStringLiteral("the document"), QStringLiteral("is not an object")));

@@ -20,6 +20,6 @@ std::expected<std::vector<CatCatalogEntry>, CatCatalogFailure> decode(const QByt
                                                                       const QString& appVersion);
 
 // The document's records as read, before any entry is filtered.
-std::expected<CatCatalog, DozelError> read(const QByteArray& bytes);
+std::expected<CatCatalog, JsonError> read(const QByteArray& bytes);
 
 } // namespace CatCatalogCoding

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
-#include <map>
 #include <optional>
 #include <vector>
 
 // Display names keyed by interface language tag ("en", "zh-Hans", "pt-BR", ...).
-using CatNames = std::map<QString, QString>;
+using CatNames = QMap<QString, QString>;
 
 // One downloadable cat of the catalog document, exactly as the document states it.
 struct CatCatalogEntry {

@@ -47,16 +47,5 @@ QString CatCatalogError::description() const {
 }
 
 QString describe(const CatCatalogFailure& failure) {
-    if (const auto* error = std::get_if<CatCatalogError>(&failure))
-        return error->description();
-    return std::get<DozelError>(failure).message;
+    return std::visit([](const auto& error) { return error.description(); }, failure);
 }
-
-namespace CatCatalogPlatformError {
-
-DozelError file(int errorNumber, const QString& path) {
-    return {fileDomain, errorNumber,
-            QStringLiteral("%1: %2").arg(path, qt_error_string(errorNumber))};
-}
-
-} // namespace CatCatalogPlatformError

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/DozelError.h"
+#include "assets/FileError.h"
+#include "assets/JsonError.h"
 
 #include <QString>
 
@@ -59,20 +60,19 @@ private:
     Payload m_payload;
 };
 
+// A failure of the network itself (no connection, a refused certificate, a time-out), described
+// in the network layer's own words.
+struct NetworkError {
+    int code = 0; // QNetworkReply::NetworkError
+    QString message;
+
+    QString description() const { return message; }
+
+    bool operator==(const NetworkError&) const = default;
+};
+
 // Any failure of a catalog operation: one of the catalog's own refusals, or a failure of the
-// platform (a file, the network, the JSON reader) that keeps its own description.
-using CatCatalogFailure = std::variant<CatCatalogError, DozelError>;
+// platform (a file, the JSON reader, the network) that keeps its own description.
+using CatCatalogFailure = std::variant<CatCatalogError, FileError, JsonError, NetworkError>;
 
 QString describe(const CatCatalogFailure& failure);
-
-// Platform failures as the catalog reports them. The domains tell them apart in tests and logs.
-namespace CatCatalogPlatformError {
-
-inline const QString fileDomain = QStringLiteral("Dozel.File");
-inline const QString networkDomain = QStringLiteral("Dozel.Network");
-inline const QString jsonDomain = QStringLiteral("Dozel.JSON");
-
-// A failed system call on `path`, described by the system's own text for `errorNumber`.
-DozelError file(int errorNumber, const QString& path);
-
-} // namespace CatCatalogPlatformError

@@ -1,7 +1,5 @@
 #include "assets/catalog/CatCatalogFiles.h"
 
-#include "assets/catalog/CatCatalogError.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +33,8 @@ QByteArray native(const QString& path) {
     return QFile::encodeName(path);
 }
 
-std::unexpected<DozelError> failure(const QString& path, int errorNumber = errno) {
-    return std::unexpected(CatCatalogPlatformError::file(errorNumber, path));
+std::unexpected<FileError> failure(const QString& path, int errorNumber = errno) {
+    return std::unexpected(FileError{errorNumber, path});
 }
 
 // The names inside the folder open at `folder`, "." and ".." left out.
@@ -173,13 +171,13 @@ bool isFolder(const QString& path) {
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::expected<void, DozelError> makeFolder(const QString& path, unsigned mode) {
+std::expected<void, FileError> makeFolder(const QString& path, unsigned mode) {
     if (::mkdir(native(path).constData(), mode_t(mode)) != 0)
         return failure(path);
     return {};
 }
 
-std::expected<void, DozelError> makeFolders(const QString& path) {
+std::expected<void, FileError> makeFolders(const QString& path) {
     if (isFolder(path))
         return {};
     const QString parent = QFileInfo(path).dir().path();
@@ -192,7 +190,7 @@ std::expected<void, DozelError> makeFolders(const QString& path) {
     return {};
 }
 
-std::expected<void, DozelError> removeTree(const QString& path) {
+std::expected<void, FileError> removeTree(const QString& path) {
     const QByteArray name = native(path);
     struct stat info;
     if (::lstat(name.constData(), &info) != 0)
@@ -213,37 +211,36 @@ std::expected<void, DozelError> removeTree(const QString& path) {
     return {};
 }
 
-std::expected<void, DozelError> moveFolder(const QString& source, const QString& destination,
-                                           const QString& stagingName) {
+std::expected<void, FileError> rename(const QString& source, const QString& destination) {
+    if (::rename(native(source).constData(), native(destination).constData()) != 0)
+        return failure(destination);
+    return {};
+}
+
+std::expected<void, FileError> moveFolder(const QString& source, const QString& destination) {
     if (::rename(native(source).constData(), native(destination).constData()) == 0)
         return {};
     if (errno != EXDEV)
         return failure(destination);
 
-    // Another file system: build a complete copy beside the destination first, so a listing
-    // never sees a half-copied cat, then rename it into place.
-    const QString staging = QFileInfo(destination).dir().filePath(stagingName);
-    if (auto made = makeFolder(staging, 0755); !made)
+    // Another file system (a temporary folder in memory, for one): copy, then drop the source.
+    if (auto made = makeFolder(destination, 0755); !made)
         return made;
     const auto abandon = [&](const QString& path, int error) {
-        (void)removeTree(staging);
+        (void)removeTree(destination);
         return failure(path, error);
     };
-    {
-        FileDescriptor from(
-            ::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!from.isValid())
-            return abandon(source, errno);
-        FileDescriptor to(
-            ::open(native(staging).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!to.isValid())
-            return abandon(staging, errno);
-        if (const int error = copyContents(from.get(), to.get()))
-            return abandon(staging, error);
-    }
-    if (::rename(native(staging).constData(), native(destination).constData()) != 0)
+    FileDescriptor from(
+        ::open(native(source).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!from.isValid())
+        return abandon(source, errno);
+    FileDescriptor to(
+        ::open(native(destination).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!to.isValid())
         return abandon(destination, errno);
-    // Make the rename itself durable before the source copy is gone.
+    if (const int error = copyContents(from.get(), to.get()))
+        return abandon(destination, error);
+    // The new folder's entry in its parent must be on disk too before the source is gone.
     FileDescriptor parent(::open(native(QFileInfo(destination).dir().path()).constData(),
                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent.isValid())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DozelError.h"
+#include "assets/FileError.h"
 
 #include <QString>
 
@@ -38,19 +38,21 @@ bool exists(const QString& path);
 bool isFolder(const QString& path);
 
 // Creates the folder `path` with `mode`; fails if anything already exists there.
-std::expected<void, DozelError> makeFolder(const QString& path, unsigned mode);
+std::expected<void, FileError> makeFolder(const QString& path, unsigned mode);
 
 // Creates `path` and its missing parents (0755); an existing folder is fine.
-std::expected<void, DozelError> makeFolders(const QString& path);
+std::expected<void, FileError> makeFolders(const QString& path);
 
 // Removes `path` and everything in it; links inside are removed, not followed.
-std::expected<void, DozelError> removeTree(const QString& path);
+std::expected<void, FileError> removeTree(const QString& path);
 
-// Moves the folder `source` to `destination`, which must not exist. A rename when both lie on
-// one file system; otherwise a copy (each file and folder synced to disk) into a hidden
-// `stagingName` beside the destination, renamed into place once complete, and then the source
-// is removed. So the destination appears whole or not at all.
-std::expected<void, DozelError> moveFolder(const QString& source, const QString& destination,
-                                           const QString& stagingName);
+// Moves the folder `source` to `destination`, which must not exist: a rename when both lie on
+// one file system, else a copy of its plain files and folders (each synced to disk) followed by
+// the removal of the source. A failed copy removes what it made, so callers copy to a hidden
+// name and rename that into place once it is complete.
+std::expected<void, FileError> moveFolder(const QString& source, const QString& destination);
+
+// Renames `source` to `destination` (replacing nothing but an empty folder, as rename does).
+std::expected<void, FileError> rename(const QString& source, const QString& destination);
 
 } // namespace CatCatalogFiles

@@ -1,5 +1,7 @@
 #include "assets/catalog/CatCatalogID.h"
 
+#include "assets/BuiltinCat.h"
+
 namespace CatCatalogID {
 
 bool isValid(const QString& id) {
@@ -13,12 +15,8 @@ bool isValid(const QString& id) {
     return true;
 }
 
-} // namespace CatCatalogID
-
-namespace CatCatalogID {
-
 bool isReserved(const QString& id) {
-    return id == u"drawn" || id == u"ginger-pajama-full" || id == u"space-pajama-kitten";
+    return builtinCatFromRaw(id).has_value();
 }
 
 } // namespace CatCatalogID

@@ -5,10 +5,10 @@
 namespace {
 
 std::optional<QString> nonEmptyName(const CatNames& names, const QString& tag) {
-    const auto found = names.find(tag);
-    if (found == names.end() || found->second.isEmpty())
+    const QString name = names.value(tag);
+    if (name.isEmpty())
         return std::nullopt;
-    return found->second;
+    return name;
 }
 
 } // namespace
