@@ -46,12 +46,15 @@ public:
     std::size_t hash(std::size_t seed = 0) const;
 
 private:
-    explicit AnimalSource(Value v) : source(std::move(v)) {}
+    explicit AnimalSource(Value v)
+        : source(std::move(v)) {}
 
     Value source;
 };
 
-inline size_t qHash(const AnimalSource& source, size_t seed = 0) { return source.hash(seed); }
+inline size_t qHash(const AnimalSource& source, size_t seed = 0) {
+    return source.hash(seed);
+}
 
 template <>
 struct std::hash<AnimalSource> {

@@ -14,8 +14,12 @@ struct PcmWave {
     QByteArray samples;
 };
 
-quint32 littleEndian32(const char* bytes) { return qFromLittleEndian<quint32>(bytes); }
-quint16 littleEndian16(const char* bytes) { return qFromLittleEndian<quint16>(bytes); }
+quint32 littleEndian32(const char* bytes) {
+    return qFromLittleEndian<quint32>(bytes);
+}
+quint16 littleEndian16(const char* bytes) {
+    return qFromLittleEndian<quint16>(bytes);
+}
 
 // Walks the RIFF chunks for "fmt " and "data"; accepts 16-bit integer PCM only.
 std::optional<PcmWave> parseWave(const QByteArray& wav) {
@@ -63,11 +67,14 @@ std::unique_ptr<PurrPlayer> AudioPurrPlayer::make(const QByteArray& wav) {
 }
 
 AudioPurrPlayer::AudioPurrPlayer(const QAudioFormat& format, QByteArray pcm)
-    : samples(std::move(pcm)), sink(std::make_unique<QAudioSink>(format)) {
+    : samples(std::move(pcm))
+    , sink(std::make_unique<QAudioSink>(format)) {
     buffer.setBuffer(&samples);
 }
 
-AudioPurrPlayer::~AudioPurrPlayer() { sink->stop(); }
+AudioPurrPlayer::~AudioPurrPlayer() {
+    sink->stop();
+}
 
 bool AudioPurrPlayer::isPlaying() const {
     // The sink goes idle once it has drained the buffer.

@@ -1,6 +1,6 @@
 #include "app/BackgroundWork.h"
-#include "app/FailureText.h"
 
+#include "app/FailureText.h"
 #include "assets/BackgroundRemoval.h"
 
 #include <QtConcurrent>

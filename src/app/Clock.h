@@ -20,7 +20,8 @@ public:
 // A clock that stands still until it is told otherwise.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(Instant start) : current(start) {}
+    explicit ManualClock(Instant start)
+        : current(start) {}
 
     Instant now() const override { return current; }
     void set(Instant instant) { current = instant; }

@@ -29,7 +29,8 @@ public:
     bool operator==(const DozelInteraction&) const = default;
 
 private:
-    explicit DozelInteraction(std::variant<Purr, Wiggle> v) : value(v) {}
+    explicit DozelInteraction(std::variant<Purr, Wiggle> v)
+        : value(v) {}
 
     std::variant<Purr, Wiggle> value = Wiggle{};
 };

@@ -1,7 +1,7 @@
 #include "app/DozelModel.h"
-#include "app/FailureText.h"
 
 #include "app/AudioPurrPlayer.h"
+#include "app/FailureText.h"
 #include "app/ModelTexts.h"
 #include "assets/BackgroundRemovalError.h"
 #include "assets/BuiltinCats.h"
@@ -69,9 +69,13 @@ void DozelModel::setFileChooser(std::shared_ptr<FileChooser> chooser) {
     fileChooser_ = std::move(chooser);
 }
 
-void DozelModel::setPhotoLoader(PhotoLoader loader) { photoLoader_ = std::move(loader); }
+void DozelModel::setPhotoLoader(PhotoLoader loader) {
+    photoLoader_ = std::move(loader);
+}
 
-void DozelModel::setPackLoader(PackLoader loader) { packLoader_ = std::move(loader); }
+void DozelModel::setPackLoader(PackLoader loader) {
+    packLoader_ = std::move(loader);
+}
 
 void DozelModel::setAnimalError(std::optional<QString> text) {
     publish(animalError_, std::move(text), &DozelModel::animalErrorChanged);
@@ -104,8 +108,7 @@ void DozelModel::storeSettings() {
 std::vector<InstalledCat> DozelModel::readInstalledCats() const {
     if (!catalogStore_)
         return {};
-    return catalogStore_->installedCats(CatCatalogLocation::appVersion(),
-                                        toRaw(L10n::language()));
+    return catalogStore_->installedCats(CatCatalogLocation::appVersion(), toRaw(L10n::language()));
 }
 
 void DozelModel::selectLanguage(std::optional<AppLanguage> language) {
@@ -149,8 +152,7 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
                 std::optional<QString> failure;
                 if (!cutout)
                     failure = failureText(cutout.error());
-                else if (cutout->image.size() != photo->image.size() ||
-                         !cutout->hasTransparency)
+                else if (cutout->image.size() != photo->image.size() || !cutout->hasTransparency)
                     failure = BackgroundRemovalError::invalidResult().description();
                 if (failure) {
                     animalError_ =

@@ -343,8 +343,8 @@ private:
                          std::function<void()> after);
     std::expected<void, QString> applyAnimal(const AnimalPhoto& photo);
     QUuid reserveRemoval();
-    void performRemoval(const AnimalPhoto& photo, QUuid operation,
-                        const CutoutProcessor& processor, std::function<void()> after);
+    void performRemoval(const AnimalPhoto& photo, QUuid operation, const CutoutProcessor& processor,
+                        std::function<void()> after);
     void finishRemoval(QUuid operation);
     void applyCutout(const AnimalPhoto& photo, const AnimalPhoto& result);
 

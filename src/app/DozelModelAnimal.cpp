@@ -2,7 +2,6 @@
 // selection record first and touches the model only when that succeeded.
 #include "app/DozelModel.h"
 #include "app/FailureText.h"
-
 #include "app/ModelTexts.h"
 #include "assets/BuiltinCats.h"
 #include "assets/catalog/CatCatalogLocation.h"
@@ -143,7 +142,8 @@ void DozelModel::restoreBuiltInAnimal() {
     setDepartureDuration(departureFor(ginger));
     publish(originalAnimalPhoto_, std::optional<AnimalPhoto>(),
             &DozelModel::originalAnimalPhotoChanged);
-    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(), &DozelModel::cutoutAnimalPhotoChanged);
+    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(),
+            &DozelModel::cutoutAnimalPhotoChanged);
     publish(usingCutout_, false, &DozelModel::usingCutoutChanged);
     publish(photoEffect_, PhotoEffect::breathe, &DozelModel::photoEffectChanged);
     publish(rainbowOutline_, false, &DozelModel::rainbowOutlineChanged);
@@ -174,8 +174,8 @@ void DozelModel::refreshInstalledCats() {
     record.installedCatID.reset();
 
     AnimalSource source = AnimalSource::builtIn(BuiltinCat::gingerPajama);
-    const auto builtIn = record.builtinCatID ? builtinCatFromRaw(*record.builtinCatID)
-                                             : std::nullopt;
+    const auto builtIn =
+        record.builtinCatID ? builtinCatFromRaw(*record.builtinCatID) : std::nullopt;
     if (builtIn)
         source = AnimalSource::builtIn(*builtIn);
     else if (!record.builtinCatID && !record.png && !record.animation)

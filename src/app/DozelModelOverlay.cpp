@@ -1,7 +1,6 @@
 // What the overlay asks the model for the instant it draws or hit-tests, and the pointer samples
 // and clicks it reports back.
 #include "app/DozelModel.h"
-
 #include "assets/BuiltinCats.h"
 #include "core/AnimationTimeline.h"
 #include "core/CatGeometry.h"
@@ -23,7 +22,9 @@ std::optional<Seconds> ageAt(Instant at, std::optional<Instant> start) {
 }
 
 // A difference that is not a number counts as no time at all.
-Seconds nonNegative(Seconds value) { return value > 0 ? value : 0; }
+Seconds nonNegative(Seconds value) {
+    return value > 0 ? value : 0;
+}
 
 Seconds actionDuration(const std::optional<AnimationPack>& pack, AnimationClip clip,
                        Seconds shortest) {

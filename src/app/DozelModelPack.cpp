@@ -1,8 +1,7 @@
 // Importing an animation pack folder of the user's own: loaded off the GUI thread, dropped when
 // it has become stale, installed by saving the choice first.
-#include "app/DozelModel.h"
-
 #include "app/DeferredResult.h"
+#include "app/DozelModel.h"
 #include "app/ModelTexts.h"
 #include "localization/L10n.h"
 
@@ -43,19 +42,19 @@ void DozelModel::chooseAnimationPack() {
 
 void DozelModel::loadAnimation(const QString& folder, QUuid operation, qint64 generation,
                                const PackLoader& loader) {
-    whenFinished(this, loader(folder), [this, operation,
-                                        generation](std::optional<PackResult> result) {
-        // A cancelled load, or one whose operation is no longer current, ends silently.
-        if (result && animationImportOperation_ == operation) {
-            if (!*result)
-                setAnimalError(ModelTexts::withDetail(animationNotReplaced, result->error()));
-            else if (animalSessionGeneration_ != generation)
-                setAnimalError(L10n::text("读取期间发生了休息，动画未替换。请停止后重试。"));
-            else
-                importAnimationPack(**result);
-        }
-        finishPackImport(operation);
-    });
+    whenFinished(
+        this, loader(folder), [this, operation, generation](std::optional<PackResult> result) {
+            // A cancelled load, or one whose operation is no longer current, ends silently.
+            if (result && animationImportOperation_ == operation) {
+                if (!*result)
+                    setAnimalError(ModelTexts::withDetail(animationNotReplaced, result->error()));
+                else if (animalSessionGeneration_ != generation)
+                    setAnimalError(L10n::text("读取期间发生了休息，动画未替换。请停止后重试。"));
+                else
+                    importAnimationPack(**result);
+            }
+            finishPackImport(operation);
+        });
 }
 
 void DozelModel::finishPackImport(QUuid operation) {

@@ -1,9 +1,8 @@
 // The photo side of the model: importing the user's photo, cutting the animal out of it, choosing
 // between the two versions, and the photo's presentation settings.
+#include "app/DeferredResult.h"
 #include "app/DozelModel.h"
 #include "app/FailureText.h"
-
-#include "app/DeferredResult.h"
 #include "app/ModelTexts.h"
 #include "assets/BackgroundRemoval.h"
 #include "localization/L10n.h"
@@ -57,22 +56,22 @@ void DozelModel::chooseAnimalPhoto() {
     request.kind = FileChooserRequest::Kind::file;
     request.mimeTypes = {QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
                          QStringLiteral("image/heic"), QStringLiteral("image/heif")};
-    request.message =
-        L10n::text("选择本地动物照片。推荐透明 PNG；普通照片不会自动去除背景。");
+    request.message = L10n::text("选择本地动物照片。推荐透明 PNG；普通照片不会自动去除背景。");
     request.prompt = L10n::text("导入照片");
 
     publish(importingAnimal_, true, &DozelModel::importingAnimalChanged);
-    fileChooser_->choose(request, [model = QPointer<DozelModel>(this)](std::optional<QString> path) {
-        if (!model)
-            return;
-        if (!path) {
-            model->publish(model->importingAnimal_, false, &DozelModel::importingAnimalChanged);
-            return;
-        }
-        model->importPhotoFile(*path, model->photoLoader_, [model] {
-            model->publish(model->importingAnimal_, false, &DozelModel::importingAnimalChanged);
+    fileChooser_->choose(
+        request, [model = QPointer<DozelModel>(this)](std::optional<QString> path) {
+            if (!model)
+                return;
+            if (!path) {
+                model->publish(model->importingAnimal_, false, &DozelModel::importingAnimalChanged);
+                return;
+            }
+            model->importPhotoFile(*path, model->photoLoader_, [model] {
+                model->publish(model->importingAnimal_, false, &DozelModel::importingAnimalChanged);
+            });
         });
-    });
 }
 
 QFuture<void> DozelModel::importAnimalFile(const QString& path, PhotoLoader loader) {
@@ -131,7 +130,8 @@ std::expected<void, QString> DozelModel::applyAnimal(const AnimalPhoto& photo) {
     publish(animalPhoto_, std::optional<AnimalPhoto>(photo), &DozelModel::animalPhotoChanged);
     publish(originalAnimalPhoto_, std::optional<AnimalPhoto>(photo),
             &DozelModel::originalAnimalPhotoChanged);
-    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(), &DozelModel::cutoutAnimalPhotoChanged);
+    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(),
+            &DozelModel::cutoutAnimalPhotoChanged);
     publish(usingCutout_, false, &DozelModel::usingCutoutChanged);
     publish(animalSource_, AnimalSource::photo(), &DozelModel::animalSourceChanged);
     setDepartureDuration(SessionMachine::minimumDeparture);
@@ -194,20 +194,20 @@ void DozelModel::performRemoval(const AnimalPhoto& photo, QUuid operation,
         after();
         return;
     }
-    whenFinished(this, processor(photo), [this, photo, operation, after](
-                                             std::optional<PhotoResult> result) {
-        // A cancelled cutout, or one whose operation was replaced or cleared, ends silently.
-        if (result && removalOperation_ == operation) {
-            if (!*result)
-                setAnimalError(result->error());
-            else if (machine_.catVisible())
-                setAnimalError(L10n::text("休息已开始，抠图未应用。请停止休息后重试。"));
-            else
-                applyCutout(photo, **result);
-        }
-        finishRemoval(operation);
-        after();
-    });
+    whenFinished(
+        this, processor(photo), [this, photo, operation, after](std::optional<PhotoResult> result) {
+            // A cancelled cutout, or one whose operation was replaced or cleared, ends silently.
+            if (result && removalOperation_ == operation) {
+                if (!*result)
+                    setAnimalError(result->error());
+                else if (machine_.catVisible())
+                    setAnimalError(L10n::text("休息已开始，抠图未应用。请停止休息后重试。"));
+                else
+                    applyCutout(photo, **result);
+            }
+            finishRemoval(operation);
+            after();
+        });
 }
 
 void DozelModel::applyCutout(const AnimalPhoto& photo, const AnimalPhoto& result) {

@@ -1,7 +1,6 @@
 // The clock-driven core of the model: the tick, the one change funnel every operation on the
 // machine passes through, the cycle operations and the texts that show the cycle.
 #include "app/DozelModel.h"
-
 #include "core/TimeDisplay.h"
 #include "localization/L10n.h"
 
@@ -97,7 +96,9 @@ void DozelModel::endTicking() {
     publish(importingAnimation_, false, &DozelModel::importingAnimationChanged);
 }
 
-bool DozelModel::isTicking() const { return ticker_ != nullptr; }
+bool DozelModel::isTicking() const {
+    return ticker_ != nullptr;
+}
 
 void DozelModel::tick() {
     const Instant at = clock_->now();

@@ -22,4 +22,6 @@ void MemoryPreferences::setString(const QString& key, const QString& value) {
     values[key] = value;
 }
 
-void MemoryPreferences::remove(const QString& key) { values.erase(key); }
+void MemoryPreferences::remove(const QString& key) {
+    values.erase(key);
+}

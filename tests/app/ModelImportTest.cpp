@@ -71,8 +71,7 @@ TEST_P(PhotoReadDuring, ABreakThatIsStillOnScreenRefusesThePhoto) {
         EXPECT_EQ(h.model->machine().departureSeconds(), 0.7);
         EXPECT_FALSE(h.model->animalError());
     } else {
-        EXPECT_EQ(h.model->animalError(),
-                  L10n::text("休息已经开始，照片未替换。请停止后重试。"));
+        EXPECT_EQ(h.model->animalError(), L10n::text("休息已经开始，照片未替换。请停止后重试。"));
     }
 }
 
@@ -103,9 +102,11 @@ TEST(ModelPhotoImport, ANewPhotoDropsTheCutoutButKeepsTheSettings) {
     h.model->importAnimalData(pngBytes(opaquePhoto().image));
     h.model->selectPhotoEffect(PhotoEffect::roam);
     h.model->setAnimalScale(0.8);
-    ASSERT_TRUE(h.model->removeAnimalBackground([](const AnimalPhoto&) {
-        return QtFuture::makeReadyFuture(PhotoResult(cutoutOf()));
-    }).isValid());
+    ASSERT_TRUE(h.model
+                    ->removeAnimalBackground([](const AnimalPhoto&) {
+                        return QtFuture::makeReadyFuture(PhotoResult(cutoutOf()));
+                    })
+                    .isValid());
     ASSERT_TRUE(waitFor([&] { return h.model->usingCutout(); }));
 
     h.model->importAnimalData(pngBytes(opaquePhoto(80, 40).image));
@@ -134,8 +135,7 @@ TEST_P(CutoutDuring, ABreakCancelsTheCutoutAndItsLateResultIsDropped) {
 
     EXPECT_FALSE(h.model->cutoutAnimalPhoto());
     EXPECT_FALSE(h.model->usingCutout());
-    EXPECT_EQ(h.model->animalError(),
-              L10n::text("休息已开始，抠图已取消。停止休息后可重新处理。"));
+    EXPECT_EQ(h.model->animalError(), L10n::text("休息已开始，抠图已取消。停止休息后可重新处理。"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelCutout, CutoutDuring,
@@ -252,7 +252,8 @@ TEST(ModelPackImport, TheDepartureLastsTheLeaveClipWithinItsBounds) {
     for (const auto& [leaveFrames, expected] :
          std::vector<std::pair<int, double>>{{20, 2.0}, {5, 0.7}, {0, 0.7}}) {
         Harness h;
-        h.model->importAnimationPack(makePack(h.path("packs"), {.fps = 10, .leaveFrames = leaveFrames}));
+        h.model->importAnimationPack(
+            makePack(h.path("packs"), {.fps = 10, .leaveFrames = leaveFrames}));
         EXPECT_EQ(h.model->machine().departureSeconds(), expected) << leaveFrames;
     }
 }
@@ -263,8 +264,7 @@ TEST(ModelPackImport, IsRefusedWhileTheAnimalIsOnScreenAndKeepsThePhoto) {
     const AnimationPack pack = makePack(h.path("packs"));
     h.model->callCat();
     h.model->importAnimationPack(pack);
-    EXPECT_EQ(h.model->animalError(),
-              L10n::text("请停止休息并等待图片处理结束，再导入动画。"));
+    EXPECT_EQ(h.model->animalError(), L10n::text("请停止休息并等待图片处理结束，再导入动画。"));
     EXPECT_EQ(h.model->animalSource(), AnimalSource::photo());
 
     h.model->stop();

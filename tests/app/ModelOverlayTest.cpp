@@ -6,7 +6,6 @@
 #include <QDir>
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace ModelTest;

@@ -89,8 +89,7 @@ TEST(ModelStartUp, DemoTimingsReplaceTheStoredOnesWithoutWritingAndTheLanguageIs
 }
 
 TEST(ModelStartUp, OnlyAnExactTagIsALanguageChoice) {
-    for (const auto& [tag, expected] :
-         std::vector<std::pair<QString, std::optional<AppLanguage>>>{
+    for (const auto& [tag, expected] : std::vector<std::pair<QString, std::optional<AppLanguage>>>{
              {"fr", AppLanguage::french}, {"FR", {}}, {"fr-FR", {}}, {"xx", {}}}) {
         Harness h;
         h.preferences->setString(languageKey, tag);
@@ -122,11 +121,13 @@ TEST(ModelSettings, AnAssignmentKeepsTheRunningPeriodAndIsStoredAtOnce) {
 TEST(ModelSettings, StoresTheRecordAsAssignedButNeverANumberJsonCannotHold) {
     Harness h;
     h.model->setSettings({0, 300, false, false, true});
-    EXPECT_EQ(h.preferences->data(settingsKey), (SessionSettings{0, 300, false, false, true}.toJson()));
+    EXPECT_EQ(h.preferences->data(settingsKey),
+              (SessionSettings{0, 300, false, false, true}.toJson()));
     EXPECT_EQ(h.model->machine().settings().workSeconds, 1);
 
     h.model->setSettings({std::nan(""), 300, false, false, true});
-    EXPECT_EQ(h.preferences->data(settingsKey), (SessionSettings{0, 300, false, false, true}.toJson()))
+    EXPECT_EQ(h.preferences->data(settingsKey),
+              (SessionSettings{0, 300, false, false, true}.toJson()))
         << "the last good record stays";
     EXPECT_EQ(h.model->machine().settings().workSeconds, 1500);
 }
@@ -273,8 +274,8 @@ TEST_P(StoredAnimal, IsRestoredByTheFirstRuleThatApplies) {
     } else {
         EXPECT_FALSE(h.model->animalError()) << h.model->animalError()->toStdString();
     }
-    EXPECT_EQ(h.model->originalAnimalPhoto().has_value(), selection.png != notAnImage &&
-                                                              selection.png.has_value());
+    EXPECT_EQ(h.model->originalAnimalPhoto().has_value(),
+              selection.png != notAnImage && selection.png.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelStartUp, StoredAnimal, testing::ValuesIn(restoreCases()),
@@ -334,7 +335,8 @@ TEST(ModelAnimalStore, AFailingSaveChangesNothingButTheMessage) {
     EXPECT_EQ(h.model->animalSource(), AnimalSource::builtIn(BuiltinCat::gingerPajama));
     EXPECT_EQ(h.model->machine().departureSeconds(), departure);
     ASSERT_TRUE(h.model->animalError());
-    EXPECT_TRUE(h.model->animalError()->startsWith(messageStart("无法更换猫咪，原动物未变更。{0}")));
+    EXPECT_TRUE(
+        h.model->animalError()->startsWith(messageStart("无法更换猫咪，原动物未变更。{0}")));
 
     h.model->importAnimalData(pngBytes(opaquePhoto().image));
     EXPECT_FALSE(h.model->originalAnimalPhoto());
@@ -347,6 +349,7 @@ TEST(ModelAnimalStore, AFailingSaveChangesNothingButTheMessage) {
 
     h.model->setAnimalScale(0.8);
     EXPECT_EQ(h.model->animalScale(), 1.0);
-    EXPECT_TRUE(h.model->animalError()->startsWith(messageStart("无法保存大小，原设置未变更。{0}")));
+    EXPECT_TRUE(
+        h.model->animalError()->startsWith(messageStart("无法保存大小，原设置未变更。{0}")));
     EXPECT_FALSE(QFileInfo(h.storePath()).exists());
 }

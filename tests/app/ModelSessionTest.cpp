@@ -68,23 +68,38 @@ using S = Start;
 using O = Operation;
 
 const PhaseCase phaseCases[] = {
-    {S::idle, O::start, P::working, true},        {S::idle, O::pause, P::idle, false},
-    {S::idle, O::resume, P::idle, false},         {S::idle, O::dismiss, P::idle, false},
-    {S::idle, O::callCat, P::resting, true},      {S::idle, O::stop, P::idle, false},
-    {S::working, O::start, P::working, false},    {S::working, O::pause, P::paused, true},
-    {S::working, O::resume, P::working, false},   {S::working, O::dismiss, P::working, false},
-    {S::working, O::callCat, P::resting, true},   {S::working, O::stop, P::idle, true},
-    {S::paused, O::start, P::paused, false},      {S::paused, O::pause, P::paused, false},
-    {S::paused, O::resume, P::working, true},     {S::paused, O::dismiss, P::paused, false},
-    {S::paused, O::callCat, P::resting, true},    {S::paused, O::stop, P::idle, true},
-    {S::resting, O::start, P::resting, false},    {S::resting, O::pause, P::resting, false},
-    {S::resting, O::resume, P::resting, false},   {S::resting, O::dismiss, P::leaving, true},
-    {S::resting, O::callCat, P::resting, false},  {S::resting, O::stop, P::idle, true},
+    {S::idle, O::start, P::working, true},
+    {S::idle, O::pause, P::idle, false},
+    {S::idle, O::resume, P::idle, false},
+    {S::idle, O::dismiss, P::idle, false},
+    {S::idle, O::callCat, P::resting, true},
+    {S::idle, O::stop, P::idle, false},
+    {S::working, O::start, P::working, false},
+    {S::working, O::pause, P::paused, true},
+    {S::working, O::resume, P::working, false},
+    {S::working, O::dismiss, P::working, false},
+    {S::working, O::callCat, P::resting, true},
+    {S::working, O::stop, P::idle, true},
+    {S::paused, O::start, P::paused, false},
+    {S::paused, O::pause, P::paused, false},
+    {S::paused, O::resume, P::working, true},
+    {S::paused, O::dismiss, P::paused, false},
+    {S::paused, O::callCat, P::resting, true},
+    {S::paused, O::stop, P::idle, true},
+    {S::resting, O::start, P::resting, false},
+    {S::resting, O::pause, P::resting, false},
+    {S::resting, O::resume, P::resting, false},
+    {S::resting, O::dismiss, P::leaving, true},
+    {S::resting, O::callCat, P::resting, false},
+    {S::resting, O::stop, P::idle, true},
     {S::completeBreak, O::dismiss, P::resting, false},
     {S::completeBreak, O::stop, P::idle, true},
-    {S::leaving, O::start, P::leaving, false},    {S::leaving, O::pause, P::leaving, false},
-    {S::leaving, O::resume, P::leaving, false},   {S::leaving, O::dismiss, P::leaving, false},
-    {S::leaving, O::callCat, P::leaving, false},  {S::leaving, O::stop, P::idle, true},
+    {S::leaving, O::start, P::leaving, false},
+    {S::leaving, O::pause, P::leaving, false},
+    {S::leaving, O::resume, P::leaving, false},
+    {S::leaving, O::dismiss, P::leaving, false},
+    {S::leaving, O::callCat, P::leaving, false},
+    {S::leaving, O::stop, P::idle, true},
 };
 
 class OperationByPhase : public testing::TestWithParam<PhaseCase> {};
@@ -204,7 +219,7 @@ TEST(ModelSession, StopDuringABreakCallsBackBeforeItClearsTheMarks) {
 TEST(ModelSession, MarksExpireAtTheirBoundaries) {
     Harness h;
     h.model->selectBuiltinCat(BuiltinCat::drawn); // fixed action lengths: click 0.8 s, pet 1.4 s
-    h.clock->set(0.5); // small instants keep the differences below exact
+    h.clock->set(0.5);                            // small instants keep the differences below exact
     h.model->callCat();
     h.model->wiggle();
 
@@ -247,8 +262,7 @@ TEST(ModelSession, EnteringABreakCancelsACutoutAndEndsThePreviews) {
     EXPECT_FALSE(h.model->previewingPhotoEffect());
     EXPECT_FALSE(h.model->photoPreviewStarted());
     EXPECT_FALSE(h.model->animalScaleDraft());
-    EXPECT_EQ(h.model->animalError(),
-              L10n::text("休息已开始，抠图已取消。停止休息后可重新处理。"));
+    EXPECT_EQ(h.model->animalError(), L10n::text("休息已开始，抠图已取消。停止休息后可重新处理。"));
 }
 
 TEST(ModelSession, TextsFollowThePhase) {

@@ -47,9 +47,8 @@ AnimalPhoto cutoutOf(int width, int height) {
 
 void writePackFolder(const QString& folder, const PackSpec& spec) {
     QDir().mkpath(folder);
-    const QImage frame = imageWithAlpha(100, 55, [](int x, int y) {
-        return x >= 40 && x < 60 && y >= 20 && y < 35 ? 255 : 0;
-    });
+    const QImage frame = imageWithAlpha(
+        100, 55, [](int x, int y) { return x >= 40 && x < 60 && y >= 20 && y < 35 ? 255 : 0; });
     QJsonObject clips;
     auto addClip = [&](const char* name, int frames) {
         if (frames <= 0)
@@ -68,8 +67,8 @@ void writePackFolder(const QString& folder, const PackSpec& spec) {
     addClip("click", spec.clickFrames);
     addClip("leave", spec.leaveFrames);
 
-    QJsonObject manifest{{"version", 1},          {"name", spec.name},   {"author", "Tests"},
-                         {"rights", "CC0"},        {"fps", spec.fps},     {"clips", clips}};
+    QJsonObject manifest{{"version", 1},    {"name", spec.name}, {"author", "Tests"},
+                         {"rights", "CC0"}, {"fps", spec.fps},   {"clips", clips}};
     if (spec.id)
         manifest.insert(QStringLiteral("id"), *spec.id);
     if (spec.contentVersion)

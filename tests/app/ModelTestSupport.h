@@ -54,7 +54,8 @@ struct PurrLog {
 
 class CountingPurrPlayer final : public PurrPlayer {
 public:
-    explicit CountingPurrPlayer(std::shared_ptr<PurrLog> log) : log(std::move(log)) {}
+    explicit CountingPurrPlayer(std::shared_ptr<PurrLog> log)
+        : log(std::move(log)) {}
     bool isPlaying() const override { return log->playing; }
     void play() override {
         ++log->plays;
