@@ -5,6 +5,7 @@
 #include "app/PackSummary.h"
 #include "app/PrettyJson.h"
 #include "assets/AnimationPack.h"
+#include "assets/CutoutCommand.h"
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
 
@@ -93,17 +94,30 @@ std::optional<int> checkAnimationPack(const QStringList& arguments) {
     return printResult(QString::fromUtf8(*summary));
 }
 
+// "--remove-background <input image> <new output.png>" cuts the animal out of the photo into a
+// new file; nothing existing is ever overwritten.
+std::optional<int> removeBackground(const QStringList& arguments) {
+    if (!CommandLine::contains(arguments, QString::fromLatin1(CutoutCommand::option))) {
+        return std::nullopt;
+    }
+    const auto saved = CutoutCommand::run(arguments);
+    if (!saved) {
+        write(stderr, saved.error().standardErrorText());
+        return 1;
+    }
+    return printResult(*saved);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
         const QtLogSilence silence;
-        if (const auto status = applyLanguage(arguments)) {
-            return *status;
-        }
-        if (const auto status = checkAnimationPack(arguments)) {
-            return *status;
+        for (const auto step : {applyLanguage, checkAnimationPack, removeBackground}) {
+            if (const auto status = step(arguments)) {
+                return *status;
+            }
         }
     }
     return DesktopModes::run(DesktopMode::select(arguments), argc, argv);

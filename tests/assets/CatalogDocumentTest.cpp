@@ -3,10 +3,12 @@
 #include "assets/catalog/CatChecksum.h"
 #include "assets/catalog/CatDisplayName.h"
 #include "assets/catalog/SemanticVersion.h"
+#include "localization/L10n.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,22 @@ TEST(CatChecksum, AcceptsOnlySixtyFourHexDigitsOfTheDigest) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CatChecksum::isValid(zip, c.expected), c.valid) << c.expected.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CatalogError, DescribesItselfInTheInterfaceLanguage) {
+    const AppLanguage previous = L10n::language();
+    const auto restore = qScopeGuard([&] { L10n::setLanguage(previous); });
+    L10n::setLanguage(AppLanguage::english);
+    EXPECT_EQ(CatCatalogError::invalidID("ab_c").description(), "Invalid cat id: ab_c");
+    EXPECT_EQ(CatCatalogError::unsupportedFormat(2).description(), "Unsupported catalog format: 2");
+    EXPECT_EQ(CatCatalogError::tooLarge().description(), "The download exceeded the size limit");
+    L10n::setLanguage(AppLanguage::simplifiedChinese);
+    EXPECT_EQ(CatCatalogError::invalidID("ab_c").description(), "猫咪标识无效：ab_c");
+    EXPECT_EQ(CatCatalogError::tooLarge().description(), "下载内容超过大小限制");
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "assets/SyntheticPhoto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -93,6 +95,17 @@ protected:
         file.write(QJsonDocument(manifest).toJson());
     }
 
+    QByteArray contents(const QString& name) const {
+        QFile file(root.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(root.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        file.write(bytes);
+    }
+
     QTemporaryDir root;
 };
 
@@ -172,6 +185,26 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          0,
          packSummary,
          {}},
+        {"cutout without paths",
+         {"--remove-background"},
+         "en",
+         1,
+         {},
+         "Background removal failed: Usage: Dozel --remove-background <input image> <new "
+         "output.png>\n"},
+        {"cutout with an option in place of the output",
+         {"--remove-background", "photo.png", "--demo"},
+         "en",
+         1,
+         {},
+         "Background removal failed: Usage: Dozel --remove-background <input image> <new "
+         "output.png>\n"},
+        {"cutout of a file that is no image",
+         {"--remove-background", "pack/animation.json", "new.png"},
+         "en",
+         1,
+         {},
+         "Background removal failed: Can't read this image. Choose a PNG, JPEG or HEIC.\n"},
         {"no arguments", {}, "en", 1, {}, notYet},
         {"a desktop option without its folder is passed over",
          {"--acceptance"},
@@ -193,6 +226,47 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, c.err);
     }
+}
+
+TEST_F(DozelExecutableTest, CutsOutIntoANewFileAndNeverOverwritesOne) {
+    ASSERT_TRUE(SyntheticPhoto::animalOnGrass(240, 180).save(root.filePath("photo.png"), "PNG"));
+    const QByteArray photo = contents("photo.png");
+    const QByteArray saved = "Saved local cutout PNG. Original file unchanged.\n";
+    const QByteArray exists = "Background removal failed: The output already exists or couldn't "
+                              "be created; no file was overwritten.\n";
+    const QByteArray sameFile =
+        "Background removal failed: The output can't overwrite the original.\n";
+
+    Outcome outcome = run({"--remove-background", "photo.png", "cutout.png"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, saved);
+    EXPECT_EQ(outcome.err, QByteArray());
+    const QImage cutout(root.filePath("cutout.png"), "PNG");
+    ASSERT_FALSE(cutout.isNull());
+    EXPECT_EQ(cutout.size(), QSize(240, 180));
+    EXPECT_EQ(qAlpha(cutout.pixel(0, 0)), 0);       // grass
+    EXPECT_EQ(qAlpha(cutout.pixel(108, 108)), 255); // the animal's body
+
+    const QByteArray first = contents("cutout.png");
+    writeFile("keep.png", "not to be touched");
+    for (const char* existing : {"cutout.png", "keep.png"}) {
+        const QByteArray before = contents(existing);
+        outcome = run({"--remove-background", "photo.png", existing});
+        EXPECT_EQ(outcome.status, 1) << existing;
+        EXPECT_EQ(outcome.out, QByteArray()) << existing;
+        EXPECT_EQ(outcome.err, exists) << existing;
+        EXPECT_EQ(contents(existing), before) << existing;
+    }
+
+    ASSERT_TRUE(QFile::link(root.filePath("photo.png"), root.filePath("alias.png")));
+    for (const char* output : {"photo.png", "./photo.png", "alias.png"}) {
+        outcome = run({"--remove-background", "photo.png", output});
+        EXPECT_EQ(outcome.status, 1) << output;
+        EXPECT_EQ(outcome.err, sameFile) << output;
+    }
+    EXPECT_EQ(contents("photo.png"), photo);
+    EXPECT_EQ(QDir(root.path()).entryList({".dozel-cutout-*"}, QDir::Hidden | QDir::Files),
+              QStringList());
 }
 
 TEST_F(DozelExecutableTest, ThePathTheProgramIsCalledByIsAnArgumentToo) {
