@@ -173,6 +173,10 @@ void FigurePainter::paintBody() {
     const QPainterPath body = bodyPath();
     fill(p, body, s.cloth);
     paintFabric(body, QTransform::fromTranslate(s.bodyCentre.x(), 0) * breathing);
+    if (s.planetPatch) {
+        paintPlanetPatch(
+            breathing.map(s.haunchCentre + QPointF(s.haunchRadius * 0.1, -s.haunchRadius * 0.15)));
+    }
 
     // The head and the curled tail press into the body: a soft contact shadow under each.
     p.save();
@@ -219,6 +223,32 @@ void FigurePainter::paintBody() {
         outline(p, button, s.ink, s.line * 0.6);
     }
     p.restore();
+}
+
+void FigurePainter::paintPlanetPatch(QPointF centre) {
+    // A sewn-on ringed planet: the ring passes behind the ball at the top and in front of it at
+    // the bottom.
+    const double r = s.haunchRadius * 0.3;
+    QPainterPath ring;
+    ring.addEllipse(QPointF(0, 0), r * 1.75, r * 0.55);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(0, 0), r * 1.32, r * 0.3);
+    const QTransform place =
+        QTransform().rotate(-18) * QTransform::fromTranslate(centre.x(), centre.y());
+    const QPainterPath band = place.map(ring.subtracted(hole));
+    QPainterPath ball;
+    ball.addEllipse(centre, r, r);
+    QPainterPath front;
+    front.addRect(QRectF(-r * 2, 0, r * 4, r * 2));
+    const QPainterPath frontBand = band.intersected(place.map(front));
+
+    fill(p, band, s.clothPattern);
+    outline(p, band, s.ink, s.line * 0.6);
+    fill(p, ball, s.trim);
+    shade(p, ball, s.clothShadow, 0.8);
+    outline(p, ball, s.ink, s.line * 0.7);
+    fill(p, frontBand, s.clothPattern);
+    outline(p, frontBand, s.ink, s.line * 0.6);
 }
 
 QList<QPointF> FigurePainter::tailCentre() const {
@@ -591,7 +621,7 @@ void FigurePainter::paintSnore() {
         const double f = std::fmod(pose.snorePhase + k / 3.0, 1.0);
         const double size = s.headRx * (0.13 + 0.17 * f);
         const QPointF at = s.snoreOrigin + QPointF(s.headRx * (0.55 * f + 0.08 * std::sin(f * 6.3)),
-                                                   -s.headRx * 0.9 * f);
+                                                   -s.headRx * 0.75 * f);
         const double alpha = ramp(f, 0.0, 0.18) * (1.0 - ramp(f, 0.72, 1.0));
         if (alpha <= 0.0) {
             continue;
@@ -656,9 +686,12 @@ void FigurePainter::paintSparkles() {
     if (pose.sparklePhase < 0) {
         return;
     }
-    const std::array<QPointF, 4> spots = {
-        QPointF(-s.bodyRx * 1.25, -s.bodyRy * 2.1), QPointF(s.bodyRx * 1.2, -s.bodyRy * 2.0),
-        QPointF(s.bodyRx * 1.35, -s.bodyRy * 0.6), QPointF(-s.bodyRx * 1.45, -s.bodyRy * 0.5)};
+    // Clear of the head, the whiskers and the raised tail.
+    const std::array<QPointF, 4> spots = {s.headCentre + QPointF(-s.headRx * 1.2, -s.headRy * 1.2),
+                                          s.bodyCentre + QPointF(s.bodyRx * 0.9, -s.bodyRy * 2.2),
+                                          s.bodyCentre + QPointF(s.bodyRx * 1.45, -s.bodyRy * 0.8),
+                                          s.headCentre +
+                                              QPointF(-s.headRx * 1.42, s.headRy * 0.75)};
     for (std::size_t k = 0; k < spots.size(); ++k) {
         const double f = std::fmod(pose.sparklePhase + k * 0.27, 1.0);
         const double size = s.headRx * 0.16 * std::sin(f * std::numbers::pi);

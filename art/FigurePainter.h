@@ -23,6 +23,7 @@ public:
 private:
     void paintTail();
     void paintBody();
+    void paintPlanetPatch(QPointF centre);
     void paintHindLeg();
     void paintFrontLegs();
     void paintEars();

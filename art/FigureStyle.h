@@ -40,6 +40,7 @@ struct FigureStyle {
     QColor clothPatternSmall;
     QColor trim;
     QColor piping;
+    bool planetPatch = false; // a ringed planet sewn on the hind leg
     CapTip capTip = CapTip::Pompom;
     QColor capTipColour;
 

@@ -86,6 +86,7 @@ FigureStyle spaceKitten() {
     s.clothPatternSmall = QColor(0xff, 0xff, 0xff, 220);
     s.trim = QColor(0xbd, 0xb6, 0xf6);
     s.piping = QColor(0xff, 0xd4, 0x5e);
+    s.planetPatch = true;
     s.capTip = CapTip::Star;
     s.capTipColour = QColor(0xff, 0xd4, 0x5e);
 

@@ -30,7 +30,7 @@ PackDesign spaceKitten() {
         "Original artwork made for Dozel, painted by its own drawing program; shipped with Dozel.");
     pack.fps = 12;
     pack.style = FigureStyles::spaceKitten();
-    pack.stage = Stage{QPointF(244, 200), 246, 92, 0.14};
+    pack.stage = Stage{QPointF(244, 200), 246, 92, 0.09};
 
     QStringList sleep;
     constexpr int sleepDrawings = 8;

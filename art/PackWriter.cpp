@@ -165,6 +165,28 @@ std::expected<void, QString> check(const RenderedPack& pack) {
     return {};
 }
 
+QRect visibleBounds(const RenderedPack& pack, const QString& clip) {
+    QRect bounds;
+    for (const PackClip& listed : pack.design.clips) {
+        if (listed.name != clip) {
+            continue;
+        }
+        for (const auto& [name, image] : pack.frames) {
+            if (!listed.frames.contains(name)) {
+                continue;
+            }
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (visible(image, x, y)) {
+                        bounds |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+        }
+    }
+    return bounds;
+}
+
 std::expected<void, QString> write(const RenderedPack& pack, const QString& root) {
     QDir folder(QDir(root).filePath(pack.design.folder));
     if (!folder.mkpath(QStringLiteral("."))) {

@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
             if (const auto written = PackWriter::write(pack, output); !written) {
                 return fail(written.error());
             }
+            const QRect sleeping = PackWriter::visibleBounds(pack, QStringLiteral("sleep"));
+            std::printf("%s: %lld frames, asleep within %d x %d pixels at (%d, %d)\n",
+                        qPrintable(pack.design.folder), static_cast<long long>(pack.frames.size()),
+                        sleeping.width(), sleeping.height(), sleeping.x(), sleeping.y());
         }
     }
     if (!picked.isEmpty()) {

@@ -5,7 +5,7 @@
 namespace {
 
 // Used only when the build sets no catalog URL of its own.
-constexpr auto defaultEndpoint = "https://cats.dozel.app/catalog.json";
+constexpr auto defaultEndpoint = "https://catalog.dozel.invalid/catalog.json";
 
 QString buildCatalogURL() {
 #ifdef DOZEL_CATALOG_URL_DEFAULT
