@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
         const QtLogSilence silence;
+        // In this order, whatever the order of the options: the first step that gives an exit
+        // status ends the run, and nothing after it is looked at.
         for (const auto step : {applyLanguage, checkAnimationPack, removeBackground}) {
             if (const auto status = step(arguments)) {
                 return *status;
