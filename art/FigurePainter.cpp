@@ -617,10 +617,11 @@ void FigurePainter::paintSnore() {
     if (pose.snorePhase < 0) {
         return;
     }
-    for (int k = 0; k < 3; ++k) {
-        const double f = std::fmod(pose.snorePhase + k / 3.0, 1.0);
-        const double size = s.headRx * (0.13 + 0.17 * f);
-        const QPointF at = s.snoreOrigin + QPointF(s.headRx * (0.55 * f + 0.08 * std::sin(f * 6.3)),
+    // Two letters, half a loop apart, drifting up and to the right as they grow and fade.
+    for (int k = 0; k < 2; ++k) {
+        const double f = std::fmod(pose.snorePhase + k / 2.0, 1.0);
+        const double size = s.headRx * (0.12 + 0.17 * f);
+        const QPointF at = s.snoreOrigin + QPointF(s.headRx * (0.62 * f + 0.06 * std::sin(f * 6.3)),
                                                    -s.headRx * 0.75 * f);
         const double alpha = ramp(f, 0.0, 0.18) * (1.0 - ramp(f, 0.72, 1.0));
         if (alpha <= 0.0) {

@@ -58,7 +58,7 @@ FigureStyle ginger() {
     s.tailWidth = 27;
     s.tailTipWidth = 19;
 
-    s.snoreOrigin = {-46, -146};
+    s.snoreOrigin = {-32, -158};
     return s;
 }
 
@@ -119,7 +119,7 @@ FigureStyle spaceKitten() {
     s.tailWidth = 17;
     s.tailTipWidth = 12;
 
-    s.snoreOrigin = {-24, -104};
+    s.snoreOrigin = {-16, -114};
     return s;
 }
 

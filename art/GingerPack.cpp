@@ -41,6 +41,8 @@ PackDesign ginger() {
         pose.capSwing = 0.5 * std::sin(tau * t - 0.6);
         pose.tailWave = 0.35 * std::sin(tau * t + 1.2);
         pose.snorePhase = t;
+        // Once a loop an ear twitches in its sleep.
+        pose.earPerk = i == 6 ? 0.6 : 0.0;
         const QString name = frameName(QStringLiteral("sleep"), i + 1);
         pack.frames.append({name, pose});
         sleep << name;

@@ -42,6 +42,8 @@ PackDesign spaceKitten() {
         pose.capSwing = 0.6 * std::sin(tau * t - 0.6);
         pose.tailWave = 0.45 * std::sin(tau * t + 1.2);
         pose.snorePhase = t;
+        // Once a loop an ear twitches in its sleep.
+        pose.earPerk = i == 5 ? 0.6 : 0.0;
         pose.sparklePhase = t;
         const QString name = frameName(QStringLiteral("sleep"), i + 1);
         pack.frames.append({name, pose});
