@@ -2,7 +2,7 @@
 
 #include "assets/BoundedFile.h"
 #include "assets/ImageCodec.h"
-#include "core/AlphaOutline.h"
+#include "core/photo/AlphaOutline.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "assets/AnimationArchive.h"
 #include "assets/JsonError.h"
-#include "core/PhotoEffect.h"
+#include "core/photo/PhotoEffect.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "assets/AnimationManifest.h"
 #include "assets/AnimationStage.h"
 #include "assets/PackError.h"
-#include "core/AnimationClip.h"
-#include "core/AnimationSample.h"
-#include "core/AnimationTimeline.h"
+#include "core/animation/AnimationClip.h"
+#include "core/animation/AnimationSample.h"
+#include "core/animation/AnimationTimeline.h"
 
 #include <QMap>
 #include <QPointF>
