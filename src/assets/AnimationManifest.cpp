@@ -182,5 +182,20 @@ QJsonObject AnimationManifest::toJsonObject() const {
 }
 
 QByteArray AnimationManifest::toJson() const {
-    return QJsonDocument(toJsonObject()).toJson(QJsonDocument::Compact);
+    // QJsonObject sorts its keys; the file lists them in the record's own order instead.
+    auto compact = [](const QJsonValue& value) {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return wrapped.mid(1, wrapped.size() - 2);
+    };
+    const QJsonObject object = toJsonObject();
+    QByteArray json = "{";
+    for (const char* key : {"version", "name", "author", "rights", "fps", "clips", "id",
+                            "contentVersion", "minAppVersion", "names"}) {
+        if (!object.contains(QLatin1String(key)))
+            continue;
+        if (json.size() > 1)
+            json += ',';
+        json += compact(QLatin1String(key)) + ':' + compact(object.value(QLatin1String(key)));
+    }
+    return json + '}';
 }

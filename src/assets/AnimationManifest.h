@@ -33,7 +33,7 @@ struct AnimationManifest {
     static std::expected<AnimationManifest, JsonError> fromJson(const QJsonObject& object);
     static std::expected<AnimationManifest, JsonError> fromJson(const QByteArray& document);
 
-    // An absent optional field writes no key.
+    // An absent optional field writes no key. The document lists the keys in field order.
     QJsonObject toJsonObject() const;
     QByteArray toJson() const;
 };

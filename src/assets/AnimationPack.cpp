@@ -5,6 +5,7 @@
 #include "localization/L10n.h"
 
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -40,21 +41,71 @@ qint64 totalBytes(const QMap<QString, QByteArray>& files) {
     return total;
 }
 
-std::expected<AnimationFrame, PackError> decodeFrame(const QString& name, const QByteArray& bytes) {
-    const PackError notAFrame = invalid("每帧必须是 512 × 512 以内、2 MB 以内的 PNG");
-    if (bytes.size() > AnimationPack::frameByteLimit ||
-        ImageCodec::sniff(bytes) != ImageFormat::png)
-        return std::unexpected(notAFrame);
-    const auto stored = ImageCodec::pixelSize(bytes, ImageFormat::png);
-    auto withinSide = [](int side) { return side >= 1 && side <= AnimationPack::maxFrameSide; };
-    if (!stored || !withinSide(stored->width()) || !withinSide(stored->height()))
-        return std::unexpected(notAFrame);
+// What one frame's own work found. Decoding comes before the checks across frames (canvas size,
+// pixel budget) and reading alpha and encoding after them, so the two kinds of failure are kept
+// apart to report the first broken rule in the order the rules are checked.
+struct DecodedFrame {
+    enum class Failure { none, notAFrame, undecodable, noAlpha, noEncoder, cannotSave };
+    Failure decodeFailure = Failure::none;
+    Failure laterFailure = Failure::none;
+    AnimationFrame frame;
+    std::optional<QRect> visible;
+};
 
+DecodedFrame decodeFrame(const QByteArray& bytes) {
+    using Failure = DecodedFrame::Failure;
+    DecodedFrame result;
+    auto withinSide = [](int side) { return side >= 1 && side <= AnimationPack::maxFrameSide; };
+    const auto stored = bytes.size() <= AnimationPack::frameByteLimit &&
+                                ImageCodec::sniff(bytes) == ImageFormat::png
+                            ? ImageCodec::pixelSize(bytes, ImageFormat::png)
+                            : std::nullopt;
+    if (!stored || !withinSide(stored->width()) || !withinSide(stored->height())) {
+        result.decodeFailure = Failure::notAFrame;
+        return result;
+    }
     const auto image = ImageCodec::decode(bytes, ImageFormat::png, AnimationPack::maxFrameSide);
-    if (!image)
-        return std::unexpected(
-            PackError::invalid(L10n::text("无法解码帧 {0}").replace(QStringLiteral("{0}"), name)));
-    return AnimationFrame{*image, {}, {}};
+    if (!image) {
+        result.decodeFailure = Failure::undecodable;
+        return result;
+    }
+    result.frame.image = *image;
+
+    auto alpha = alphaBytes(*image);
+    if (!alpha) {
+        result.laterFailure = Failure::noAlpha;
+        return result;
+    }
+    result.visible = visibleBounds(*alpha, image->width());
+    result.frame.alpha = std::move(*alpha);
+    auto png = ImageCodec::encodePng(*image);
+    if (!png) {
+        result.laterFailure = png.error() == ImageCodec::EncodeFailure::noEncoder
+                                  ? Failure::noEncoder
+                                  : Failure::cannotSave;
+        return result;
+    }
+    result.frame.png = *png;
+    return result;
+}
+
+PackError frameFailure(DecodedFrame::Failure failure, const QString& name) {
+    using Failure = DecodedFrame::Failure;
+    switch (failure) {
+    case Failure::notAFrame:
+        return invalid("每帧必须是 512 × 512 以内、2 MB 以内的 PNG");
+    case Failure::undecodable:
+        return PackError::invalid(
+            L10n::text("无法解码帧 {0}").replace(QStringLiteral("{0}"), name));
+    case Failure::noAlpha:
+        return invalid("无法读取帧透明度");
+    case Failure::noEncoder:
+        return invalid("无法转换帧");
+    case Failure::cannotSave:
+    case Failure::none:
+        break;
+    }
+    return invalid("无法保存帧");
 }
 
 } // namespace
@@ -101,16 +152,24 @@ std::expected<AnimationPack, PackError> AnimationPack::decode(const AnimationArc
     if (totalBytes(archive.frames) > allFramesByteLimit)
         return std::unexpected(invalid("素材数据超过 20 MB"));
 
+    // Frames are independent until they are compared, so they are decoded and normalised side
+    // by side (encoding dominates the time); the results are then judged in name order.
+    const QList<DecodedFrame> decoded =
+        QtConcurrent::blockingMapped<QList<DecodedFrame>>(*names, [&archive](const QString& name) {
+            return decodeFrame(archive.frames.value(name));
+        });
+
     AnimationPack pack;
     pack.packArchive.manifest = archive.manifest;
     QSize canvas;
     qint64 pixels = 0;
     std::map<QString, QRect> frameBounds;
-    for (const QString& name : *names) {
-        auto frame = decodeFrame(name, archive.frames.value(name));
-        if (!frame)
-            return std::unexpected(frame.error());
-        const QSize size = frame->image.size();
+    for (qsizetype i = 0; i < names->size(); ++i) {
+        const QString& name = names->at(i);
+        const DecodedFrame& result = decoded.at(i);
+        if (result.decodeFailure != DecodedFrame::Failure::none)
+            return std::unexpected(frameFailure(result.decodeFailure, name));
+        const QSize size = result.frame.image.size();
         if (canvas.isEmpty())
             canvas = size;
         else if (size != canvas)
@@ -118,21 +177,13 @@ std::expected<AnimationPack, PackError> AnimationPack::decode(const AnimationArc
         pixels += qint64(size.width()) * size.height();
         if (pixels > decodedPixelLimit)
             return std::unexpected(invalid("解码后画布总像素超过内存预算"));
+        if (result.laterFailure != DecodedFrame::Failure::none)
+            return std::unexpected(frameFailure(result.laterFailure, name));
 
-        auto alpha = alphaBytes(frame->image);
-        if (!alpha)
-            return std::unexpected(invalid("无法读取帧透明度"));
-        frame->alpha = std::move(*alpha);
-        if (const auto bounds = visibleBounds(frame->alpha, size.width()))
-            frameBounds[name] = *bounds;
-
-        auto png = ImageCodec::encodePng(frame->image);
-        if (!png)
-            return std::unexpected(invalid(
-                png.error() == ImageCodec::EncodeFailure::noEncoder ? "无法转换帧" : "无法保存帧"));
-        frame->png = *png;
-        pack.packArchive.frames.insert(name, *png);
-        pack.packFrames.insert(name, std::move(*frame));
+        if (result.visible)
+            frameBounds[name] = *result.visible;
+        pack.packArchive.frames.insert(name, result.frame.png);
+        pack.packFrames.insert(name, result.frame);
     }
 
     for (const QString& name : archive.manifest.clips.value(toRaw(AnimationClip::sleep))) {

@@ -26,6 +26,9 @@ TEST(AnimationManifest, ReadsTheRequiredKeysAndIgnoresUnknownOnes) {
     const QJsonObject written = manifest->toJsonObject();
     EXPECT_EQ(written.keys(), (QStringList{"author", "clips", "fps", "name", "rights", "version"}));
     EXPECT_EQ(AnimationManifest::fromJson(manifest->toJson()), manifest);
+    EXPECT_EQ(manifest->toJson(),
+              R"({"version":1,"name":"Ginger","author":"Dozel",)"
+              R"("rights":"Ours","fps":12,"clips":{"sleep":["a.png","a.png"]}})");
 }
 
 TEST(AnimationManifest, KeepsTheCatalogFieldsAndTreatsNullAsAbsent) {
@@ -39,7 +42,9 @@ TEST(AnimationManifest, KeepsTheCatalogFieldsAndTreatsNullAsAbsent) {
     EXPECT_EQ(full->id, "tabby");
     EXPECT_EQ(full->contentVersion, 3);
     EXPECT_EQ(full->names, (QMap<QString, QString>{{"en", "Tabby"}}));
-    EXPECT_EQ(AnimationManifest::fromJson(full->toJsonObject()), full);
+    EXPECT_EQ(AnimationManifest::fromJson(full->toJson()), full);
+    EXPECT_TRUE(full->toJson().endsWith(
+        R"("id":"tabby","contentVersion":3,"minAppVersion":"0.1.0","names":{"en":"Tabby"}})"));
 
     object["id"] = QJsonValue::Null;
     EXPECT_FALSE(AnimationManifest::fromJson(object)->id);
