@@ -1,5 +1,7 @@
 #include "core/acceptance/AcceptanceRun.h"
 
+#include "core/FiniteClamp.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -24,7 +26,7 @@ QString uuidText(const QUuid& id) {
 // bounded before it becomes an integer: an out-of-range double cannot be converted.
 QString isoText(Instant instant) {
     constexpr double limit = 1e13; // some 300,000 years either side of 1970
-    const double seconds = std::isfinite(instant) ? std::clamp(instant, -limit, limit) : 0;
+    const double seconds = finiteClamp(instant, -limit, limit, 0);
     const auto milliseconds = static_cast<qint64>(std::floor(seconds) * 1000);
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toString(Qt::ISODate);
 }
