@@ -1,7 +1,7 @@
 // Photo import, cutout and pack import: slow work that may come back after a break began, after
 // it ended, or after its operation was replaced.
 #include "ModelTestSupport.h"
-#include "assets/BackgroundRemovalError.h"
+#include "assets/photo/BackgroundRemovalError.h"
 #include "localization/L10n.h"
 
 #include <gtest/gtest.h>
