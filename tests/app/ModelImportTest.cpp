@@ -1,6 +1,7 @@
 // Photo import, cutout and pack import: slow work that may come back after a break began, after
 // it ended, or after its operation was replaced.
 #include "ModelTestSupport.h"
+#include "assets/photo/BackgroundRemoval.h"
 #include "assets/photo/BackgroundRemovalError.h"
 #include "localization/L10n.h"
 
@@ -18,6 +19,18 @@ enum class Meanwhile {
     breakBegan,      // a break began during the work and is still on screen
     breakBeganEnded, // a break began and ended during the work
 };
+
+std::string nameOf(Meanwhile meanwhile) {
+    switch (meanwhile) {
+    case Meanwhile::nothing:
+        return "NoBreak";
+    case Meanwhile::breakBegan:
+        return "BreakBegan";
+    case Meanwhile::breakBeganEnded:
+        return "BreakBeganAndEnded";
+    }
+    return {};
+}
 
 void happen(DozelModel& model, Meanwhile meanwhile) {
     if (meanwhile == Meanwhile::nothing)
@@ -78,7 +91,8 @@ TEST_P(PhotoReadDuring, ABreakThatIsStillOnScreenRefusesThePhoto) {
 INSTANTIATE_TEST_SUITE_P(ModelPhotoImport, PhotoReadDuring,
                          testing::Values(PhotoStaleness{Meanwhile::nothing, true},
                                          PhotoStaleness{Meanwhile::breakBegan, false},
-                                         PhotoStaleness{Meanwhile::breakBeganEnded, true}));
+                                         PhotoStaleness{Meanwhile::breakBeganEnded, true}),
+                         [](const auto& test) { return nameOf(test.param.meanwhile); });
 
 TEST(ModelPhotoImport, AFailedReadShowsItsOwnDescriptionAndACancelledPanelChangesNothing) {
     Harness h;
@@ -139,7 +153,8 @@ TEST_P(CutoutDuring, ABreakCancelsTheCutoutAndItsLateResultIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModelCutout, CutoutDuring,
-                         testing::Values(Meanwhile::breakBegan, Meanwhile::breakBeganEnded));
+                         testing::Values(Meanwhile::breakBegan, Meanwhile::breakBeganEnded),
+                         [](const auto& test) { return nameOf(test.param); });
 
 TEST(ModelCutout, AReplacedCutoutIsDroppedAndTheCurrentOneApplies) {
     Harness h;
@@ -161,6 +176,27 @@ TEST(ModelCutout, AReplacedCutoutIsDroppedAndTheCurrentOneApplies) {
     EXPECT_TRUE(h.model->usingCutout());
     ASSERT_TRUE(h.model->animalPhoto());
     EXPECT_EQ(h.model->animalPhoto()->png, h.model->cutoutAnimalPhoto()->png);
+}
+
+TEST(ModelCutout, ACutoutCancelledBeforeItStartsNeverRunsItsProcessor) {
+    if (!BackgroundRemoval::isSupported())
+        GTEST_SKIP() << "this build has no cutout engine";
+    Harness h;
+    h.model->importAnimalData(pngBytes(opaquePhoto().image));
+    PendingWork<PhotoResult, AnimalPhoto> cutouts;
+
+    h.model->beginBackgroundRemoval(cutouts.worker());
+    EXPECT_TRUE(h.model->removingBackground());
+    EXPECT_FALSE(h.model->canEditAnimal());
+    h.model->cancelBackgroundRemoval();
+    settle();
+    EXPECT_EQ(cutouts.started(), 0u);
+
+    h.model->beginBackgroundRemoval(cutouts.worker());
+    ASSERT_TRUE(waitFor([&] { return cutouts.started() == 1; }));
+    cutouts.finish(0, cutoutOf());
+    EXPECT_TRUE(waitFor([&] { return h.model->usingCutout(); }));
+    EXPECT_FALSE(h.model->removingBackground());
 }
 
 TEST(ModelCutout, AResultThatDoesNotFitThePhotoIsRefused) {
@@ -211,7 +247,8 @@ TEST_P(PackLoadDuring, ABreakThatBeganMakesThePackStaleEvenWhenItEnded) {
 INSTANTIATE_TEST_SUITE_P(ModelPackImport, PackLoadDuring,
                          testing::Values(PackStaleness{Meanwhile::nothing, true},
                                          PackStaleness{Meanwhile::breakBegan, false},
-                                         PackStaleness{Meanwhile::breakBeganEnded, false}));
+                                         PackStaleness{Meanwhile::breakBeganEnded, false}),
+                         [](const auto& test) { return nameOf(test.param.meanwhile); });
 
 TEST(ModelPackImport, APackWhoseImportWasEndedIsNeitherInstalledNorReported) {
     Harness h;

@@ -102,6 +102,14 @@ const PhaseCase phaseCases[] = {
     {S::leaving, O::stop, P::idle, true},
 };
 
+std::string nameOf(const PhaseCase& c) {
+    static const char* const starts[] = {"Idle",    "Working",       "Paused",
+                                         "Resting", "CompleteBreak", "Leaving"};
+    static const char* const operations[] = {"Start",   "Pause",   "Resume",
+                                             "Dismiss", "CallCat", "Stop"};
+    return std::string(starts[int(c.start)]) + operations[int(c.operation)];
+}
+
 class OperationByPhase : public testing::TestWithParam<PhaseCase> {};
 
 } // namespace
@@ -126,7 +134,8 @@ TEST_P(OperationByPhase, CallsBackOnlyOnARealChangeAndAlwaysStampsNow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Funnel, OperationByPhase, testing::ValuesIn(phaseCases));
+INSTANTIATE_TEST_SUITE_P(Funnel, OperationByPhase, testing::ValuesIn(phaseCases),
+                         [](const auto& test) { return nameOf(test.param); });
 
 TEST(ModelSession, PausePastTheDeadlineBeginsTheBreak) {
     Harness h;
