@@ -96,11 +96,10 @@ void DozelModel::setSettings(const SessionSettings& settings) {
 void DozelModel::storeSettings() {
     if (!preferences_)
         return;
-    // JSON has no non-finite numbers: such a record cannot be encoded and is not stored, so the
-    // last good record stays.
-    if (!std::isfinite(settings_.workSeconds) || !std::isfinite(settings_.breakSeconds))
-        return;
-    preferences_->setData(QString::fromLatin1(settingsKey), settings_.toJson());
+    // The machine's clamped copy is what is stored: it always reads back (JSON has no non-finite
+    // numbers, and a record that fails to read would reset all five settings at the next start)
+    // and it restores exactly the lengths in force now.
+    preferences_->setData(QString::fromLatin1(settingsKey), machine_.settings().toJson());
 }
 
 // --- Language ----------------------------------------------------------------------------------

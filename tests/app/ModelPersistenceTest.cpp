@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ModelTest;
 
@@ -118,18 +119,22 @@ TEST(ModelSettings, AnAssignmentKeepsTheRunningPeriodAndIsStoredAtOnce) {
     EXPECT_EQ(h.model->machine().duration(), 600);
 }
 
-TEST(ModelSettings, StoresTheRecordAsAssignedButNeverANumberJsonCannotHold) {
+TEST(ModelSettings, StoresTheLengthsInForceSoTheRecordAlwaysReadsBack) {
     Harness h;
     h.model->setSettings({0, 300, false, false, true});
     EXPECT_EQ(h.preferences->data(settingsKey),
-              (SessionSettings{0, 300, false, false, true}.toJson()));
+              (SessionSettings{1, 300, false, false, true}.toJson()));
     EXPECT_EQ(h.model->machine().settings().workSeconds, 1);
 
-    h.model->setSettings({std::nan(""), 300, false, false, true});
-    EXPECT_EQ(h.preferences->data(settingsKey),
-              (SessionSettings{0, 300, false, false, true}.toJson()))
-        << "the last good record stays";
-    EXPECT_EQ(h.model->machine().settings().workSeconds, 1500);
+    h.model->setSettings(
+        {std::nan(""), std::numeric_limits<double>::infinity(), true, false, true});
+    const SessionSettings inForce{1500, 300, true, false, true};
+    EXPECT_EQ(h.preferences->data(settingsKey), inForce.toJson());
+    EXPECT_EQ(SessionSettings::fromJson(h.preferences->data(settingsKey).value_or(QByteArray())),
+              inForce);
+
+    h.build(false); // a new start reads the stored record back
+    EXPECT_EQ(h.model->machine().settings(), inForce);
 }
 
 TEST(ModelSettings, SwitchingSoundOffStopsThePurr) {
