@@ -1,7 +1,7 @@
-#include "core/AlphaOutline.h"
+#include "core/photo/AlphaOutline.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
 

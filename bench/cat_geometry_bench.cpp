@@ -1,4 +1,4 @@
-#include "core/CatGeometry.h"
+#include "core/cat/CatGeometry.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
-#include "core/AnimationTimeline.h"
-#include "core/OverlayLayout.h"
-#include "core/OverlayPresentation.h"
-#include "core/PhotoGeometry.h"
-#include "core/ScreenOverlayLayout.h"
-#include "core/ScreenPhotoPlacement.h"
+#include "core/animation/AnimationTimeline.h"
+#include "core/overlay/OverlayLayout.h"
+#include "core/overlay/OverlayPresentation.h"
+#include "core/overlay/ScreenOverlayLayout.h"
+#include "core/photo/PhotoGeometry.h"
+#include "core/photo/ScreenPhotoPlacement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "core/PettingTracker.h"
+#include "core/cat/PettingTracker.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/PurrAudio.h"
+#include "core/cat/PurrAudio.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // and clicks it reports back.
 #include "app/DozelModel.h"
 #include "assets/pack/BuiltinCats.h"
-#include "core/AnimationTimeline.h"
-#include "core/CatGeometry.h"
-#include "core/PurrAudio.h"
+#include "core/animation/AnimationTimeline.h"
+#include "core/cat/CatGeometry.h"
+#include "core/cat/PurrAudio.h"
 #include "localization/L10n.h"
 
 #include <algorithm>

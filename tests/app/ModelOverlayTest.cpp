@@ -1,6 +1,6 @@
 // What the overlay asks at an instant, and the purrs and clicks it reports back.
 #include "ModelTestSupport.h"
-#include "core/CatGeometry.h"
+#include "core/cat/CatGeometry.h"
 #include "localization/L10n.h"
 
 #include <QDir>

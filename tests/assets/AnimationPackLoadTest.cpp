@@ -1,6 +1,6 @@
 #include "PackFixture.h"
 #include "assets/pack/AnimationPack.h"
-#include "core/AnimationTimeline.h"
+#include "core/animation/AnimationTimeline.h"
 #include "localization/L10n.h"
 
 #include <QColorSpace>

@@ -1,4 +1,4 @@
-#include "core/AcceptanceRun.h"
+#include "core/acceptance/AcceptanceRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "core/AlphaOutline.h"
+#include "core/photo/AlphaOutline.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/AnimationTimeline.h"
+#include "core/animation/AnimationTimeline.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "core/BrandGraphics.h"
+#include "core/brand/BrandGraphics.h"
 
-#include "core/BrandAssets.h"
-#include "core/BrandMark.h"
-#include "core/BrandTile.h"
-#include "core/DozelRGB.h"
+#include "core/brand/BrandAssets.h"
+#include "core/brand/BrandMark.h"
+#include "core/brand/BrandTile.h"
+#include "core/brand/DozelRGB.h"
 
 #include <QImage>
 #include <QPainter>

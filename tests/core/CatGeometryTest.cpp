@@ -1,6 +1,6 @@
-#include "core/CatGeometry.h"
+#include "core/cat/CatGeometry.h"
 
-#include "core/CatHitGeometry.h"
+#include "core/cat/CatHitGeometry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

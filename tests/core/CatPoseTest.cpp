@@ -1,4 +1,4 @@
-#include "core/CatPose.h"
+#include "core/cat/CatPose.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

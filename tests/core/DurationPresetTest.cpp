@@ -1,6 +1,6 @@
-#include "core/DurationPreset.h"
+#include "core/session/DurationPreset.h"
 
-#include "core/TimeDisplay.h"
+#include "core/session/TimeDisplay.h"
 
 #include <gtest/gtest.h>
 #include <limits>

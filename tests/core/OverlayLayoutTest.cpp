@@ -1,7 +1,7 @@
-#include "core/OverlayLayout.h"
+#include "core/overlay/OverlayLayout.h"
 
-#include "core/ScreenOverlayLayout.h"
-#include "core/ScreenPhotoPlacement.h"
+#include "core/overlay/ScreenOverlayLayout.h"
+#include "core/photo/ScreenPhotoPlacement.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "core/OverlayPresentation.h"
+#include "core/overlay/OverlayPresentation.h"
 
-#include "core/OverlayEntryGate.h"
-#include "core/RainbowEdge.h"
+#include "core/overlay/OverlayEntryGate.h"
+#include "core/photo/RainbowEdge.h"
 
 #include <gtest/gtest.h>
 #include <limits>

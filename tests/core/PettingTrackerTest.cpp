@@ -1,4 +1,4 @@
-#include "core/PettingTracker.h"
+#include "core/cat/PettingTracker.h"
 
 #include <gtest/gtest.h>
 #include <limits>

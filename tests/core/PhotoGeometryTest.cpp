@@ -1,4 +1,4 @@
-#include "core/PhotoGeometry.h"
+#include "core/photo/PhotoGeometry.h"
 
 #include <algorithm>
 #include <cmath>

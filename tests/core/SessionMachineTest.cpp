@@ -1,4 +1,4 @@
-#include "core/SessionMachine.h"
+#include "core/session/SessionMachine.h"
 
 #include <gtest/gtest.h>
 #include <limits>

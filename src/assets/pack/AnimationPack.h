@@ -5,9 +5,9 @@
 #include "assets/pack/AnimationManifest.h"
 #include "assets/pack/AnimationStage.h"
 #include "assets/pack/PackError.h"
-#include "core/AnimationClip.h"
-#include "core/AnimationSample.h"
-#include "core/AnimationTimeline.h"
+#include "core/animation/AnimationClip.h"
+#include "core/animation/AnimationSample.h"
+#include "core/animation/AnimationTimeline.h"
 
 #include <QMap>
 #include <QPointF>

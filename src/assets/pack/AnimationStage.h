@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/AnimationClip.h"
+#include "core/animation/AnimationClip.h"
 
 #include <variant>
 

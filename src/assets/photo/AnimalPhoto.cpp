@@ -2,7 +2,7 @@
 
 #include "assets/io/BoundedFile.h"
 #include "assets/io/ImageCodec.h"
-#include "core/AlphaOutline.h"
+#include "core/photo/AlphaOutline.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "assets/io/JsonError.h"
 #include "assets/pack/AnimationArchive.h"
-#include "core/PhotoEffect.h"
+#include "core/photo/PhotoEffect.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,23 @@
+#include "core/cat/CatMotionState.h"
+
+#include "core/RawNames.h"
+
+namespace {
+
+constexpr RawNames<CatMotionState, 5> rawTexts{{{
+    {CatMotionState::entering, "entering"},
+    {CatMotionState::sleeping, "sleeping"},
+    {CatMotionState::petted, "petted"},
+    {CatMotionState::stretching, "stretching"},
+    {CatMotionState::leaving, "leaving"},
+}}};
+
+} // namespace
+
+QString toRaw(CatMotionState state) {
+    return rawTexts.toRaw(state);
+}
+
+std::optional<CatMotionState> catMotionStateFromRaw(const QString& raw) {
+    return rawTexts.fromRaw(raw);
+}
