@@ -1,7 +1,7 @@
 // How long the on-device cutout takes on photos of the sizes users import.
 #include "../tests/assets/SyntheticPhoto.h"
-#include "assets/BackgroundRemoval.h"
-#include "assets/ImageCodec.h"
+#include "assets/io/ImageCodec.h"
+#include "assets/photo/BackgroundRemoval.h"
 
 #include <benchmark/benchmark.h>
 

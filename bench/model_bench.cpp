@@ -1,6 +1,6 @@
 #include "app/Clock.h"
 #include "app/DozelModel.h"
-#include "assets/BuiltinCats.h"
+#include "assets/pack/BuiltinCats.h"
 
 #include <QTemporaryDir>
 

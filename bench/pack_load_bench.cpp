@@ -1,7 +1,7 @@
 // Loading the default cat's pack from disk, as the model does on start-up and on every switch to
 // it, and validating its manifest alone.
-#include "assets/AnimationPack.h"
-#include "assets/BuiltinCats.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/pack/BuiltinCats.h"
 
 #include <QDir>
 #include <QFile>

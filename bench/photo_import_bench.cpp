@@ -1,5 +1,5 @@
 // Importing a camera-sized photo: decoding, scaling to 1024 pixels, alpha, PNG and outline.
-#include "assets/AnimalPhoto.h"
+#include "assets/photo/AnimalPhoto.h"
 
 #include <QBuffer>
 #include <QImage>

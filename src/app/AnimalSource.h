@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/BuiltinCat.h"
+#include "assets/pack/BuiltinCat.h"
 
 #include <QHashFunctions>
 #include <QString>

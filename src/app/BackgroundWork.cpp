@@ -1,7 +1,7 @@
 #include "app/BackgroundWork.h"
 
 #include "app/FailureText.h"
-#include "assets/BackgroundRemoval.h"
+#include "assets/photo/BackgroundRemoval.h"
 
 #include <QtConcurrent>
 

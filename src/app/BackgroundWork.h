@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/AnimalPhoto.h"
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/photo/AnimalPhoto.h"
 
 #include <QFuture>
 #include <QString>

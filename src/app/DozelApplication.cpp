@@ -4,8 +4,8 @@
 #include "app/DesktopModes.h"
 #include "app/PackSummary.h"
 #include "app/PrettyJson.h"
-#include "assets/AnimationPack.h"
-#include "assets/CutoutCommand.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/photo/CutoutCommand.h"
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
 

@@ -3,9 +3,9 @@
 #include "app/AudioPurrPlayer.h"
 #include "app/FailureText.h"
 #include "app/ModelTexts.h"
-#include "assets/BackgroundRemovalError.h"
-#include "assets/BuiltinCats.h"
 #include "assets/catalog/CatCatalogLocation.h"
+#include "assets/pack/BuiltinCats.h"
+#include "assets/photo/BackgroundRemovalError.h"
 #include "localization/L10n.h"
 
 #include <cmath>

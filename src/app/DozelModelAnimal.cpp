@@ -3,8 +3,8 @@
 #include "app/DozelModel.h"
 #include "app/FailureText.h"
 #include "app/ModelTexts.h"
-#include "assets/BuiltinCats.h"
 #include "assets/catalog/CatCatalogLocation.h"
+#include "assets/pack/BuiltinCats.h"
 #include "localization/L10n.h"
 
 namespace {

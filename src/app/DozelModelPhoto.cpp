@@ -4,7 +4,7 @@
 #include "app/DozelModel.h"
 #include "app/FailureText.h"
 #include "app/ModelTexts.h"
-#include "assets/BackgroundRemoval.h"
+#include "assets/photo/BackgroundRemoval.h"
 #include "localization/L10n.h"
 
 #include <QMetaObject>

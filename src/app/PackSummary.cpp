@@ -1,6 +1,6 @@
 #include "app/PackSummary.h"
 
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
 #include "localization/L10n.h"
 
 #include <QJsonArray>

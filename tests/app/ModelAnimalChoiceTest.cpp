@@ -1,7 +1,7 @@
 // Choosing the animal: the gate, the chips, and the fall-back when a chosen catalog cat vanishes.
 #include "ModelTestSupport.h"
-#include "assets/AnimalStore.h"
-#include "assets/BuiltinCats.h"
+#include "assets/pack/BuiltinCats.h"
+#include "assets/selection/AnimalStore.h"
 #include "localization/L10n.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Photo import, cutout and pack import: slow work that may come back after a break began, after
 // it ended, or after its operation was replaced.
 #include "ModelTestSupport.h"
-#include "assets/BackgroundRemoval.h"
-#include "assets/BackgroundRemovalError.h"
+#include "assets/photo/BackgroundRemoval.h"
+#include "assets/photo/BackgroundRemovalError.h"
 #include "localization/L10n.h"
 
 #include <gtest/gtest.h>

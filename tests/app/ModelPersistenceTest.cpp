@@ -1,6 +1,6 @@
 // Start-up: the stored settings, language and animal, and what the model writes back.
 #include "ModelTestSupport.h"
-#include "assets/AnimalStore.h"
+#include "assets/selection/AnimalStore.h"
 #include "localization/L10n.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "app/FileChooser.h"
 #include "app/MemoryPreferences.h"
 #include "app/PurrPlayer.h"
-#include "assets/AnimalPhoto.h"
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/photo/AnimalPhoto.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

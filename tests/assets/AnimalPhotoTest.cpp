@@ -1,4 +1,4 @@
-#include "assets/AnimalPhoto.h"
+#include "assets/photo/AnimalPhoto.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "assets/AnimalStore.h"
+#include "assets/selection/AnimalStore.h"
 
-#include "assets/BackgroundRemovalError.h"
 #include "assets/PackFixture.h"
-#include "assets/RestoredAnimal.h"
+#include "assets/photo/BackgroundRemovalError.h"
+#include "assets/selection/RestoredAnimal.h"
 
 #include <QDir>
 #include <QFile>

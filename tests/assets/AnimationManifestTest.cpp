@@ -1,6 +1,6 @@
-#include "assets/AnimationManifest.h"
+#include "assets/pack/AnimationManifest.h"
 
-#include "assets/AnimationArchive.h"
+#include "assets/pack/AnimationArchive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

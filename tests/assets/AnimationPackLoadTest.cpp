@@ -1,5 +1,5 @@
 #include "PackFixture.h"
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
 #include "core/animation/AnimationTimeline.h"
 #include "localization/L10n.h"
 

@@ -1,4 +1,4 @@
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
 #include "localization/L10n.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "PackFixture.h"
-#include "assets/AnimationPack.h"
+#include "assets/pack/AnimationPack.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

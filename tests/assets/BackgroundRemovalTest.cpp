@@ -1,7 +1,7 @@
-#include "assets/BackgroundRemoval.h"
+#include "assets/photo/BackgroundRemoval.h"
 
-#include "assets/ImageCodec.h"
 #include "assets/SyntheticPhoto.h"
+#include "assets/io/ImageCodec.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

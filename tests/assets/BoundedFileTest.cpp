@@ -1,4 +1,4 @@
-#include "assets/BoundedFile.h"
+#include "assets/io/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "assets/BuiltinCats.h"
+#include "assets/pack/BuiltinCats.h"
 
 #include "PackFixture.h"
-#include "assets/PackThumbnail.h"
+#include "assets/pack/PackThumbnail.h"
 
 #include <QDir>
 

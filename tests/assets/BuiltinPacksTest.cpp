@@ -1,5 +1,5 @@
-#include "assets/AlphaBytes.h"
-#include "assets/BuiltinCats.h"
+#include "assets/io/AlphaBytes.h"
+#include "assets/pack/BuiltinCats.h"
 
 #include <gtest/gtest.h>
 

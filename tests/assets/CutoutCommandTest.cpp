@@ -1,8 +1,8 @@
-#include "assets/CutoutCommand.h"
+#include "assets/photo/CutoutCommand.h"
 
-#include "assets/AnimalPhoto.h"
-#include "assets/ImageCodec.h"
 #include "assets/SyntheticPhoto.h"
+#include "assets/io/ImageCodec.h"
+#include "assets/photo/AnimalPhoto.h"
 
 #include <QDir>
 #include <QFile>

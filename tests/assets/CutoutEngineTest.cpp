@@ -1,4 +1,4 @@
-#include "assets/CutoutEngine.h"
+#include "assets/photo/CutoutEngine.h"
 
 #include "assets/SyntheticPhoto.h"
 

@@ -1,7 +1,7 @@
-#include "assets/ImageCodec.h"
+#include "assets/io/ImageCodec.h"
 
 #include "PackFixture.h"
-#include "assets/AlphaBytes.h"
+#include "assets/io/AlphaBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/AnimationManifest.h"
+#include "assets/pack/AnimationManifest.h"
 
 #include <QBuffer>
 #include <QColor>

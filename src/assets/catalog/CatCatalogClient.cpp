@@ -1,7 +1,7 @@
 #include "assets/catalog/CatCatalogClient.h"
 
-#include "assets/BoundedFile.h"
 #include "assets/catalog/CatChecksum.h"
+#include "assets/io/BoundedFile.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,8 +1,8 @@
 #include "assets/catalog/CatCatalogCoding.h"
 
-#include "assets/AnimationManifest.h"
 #include "assets/catalog/CatCatalogID.h"
 #include "assets/catalog/SemanticVersion.h"
+#include "assets/pack/AnimationManifest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/FileError.h"
-#include "assets/JsonError.h"
+#include "assets/io/FileError.h"
+#include "assets/io/JsonError.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/FileError.h"
+#include "assets/io/FileError.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "assets/catalog/CatCatalogID.h"
 
-#include "assets/BuiltinCat.h"
+#include "assets/pack/BuiltinCat.h"
 
 namespace CatCatalogID {
 

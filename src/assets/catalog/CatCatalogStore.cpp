@@ -1,12 +1,12 @@
 #include "assets/catalog/CatCatalogStore.h"
 
-#include "assets/BoundedFile.h"
-#include "assets/BuiltinCats.h"
-#include "assets/ImageCodec.h"
 #include "assets/catalog/CatCatalogFiles.h"
 #include "assets/catalog/CatCatalogID.h"
 #include "assets/catalog/CatDisplayName.h"
 #include "assets/catalog/SemanticVersion.h"
+#include "assets/io/BoundedFile.h"
+#include "assets/io/ImageCodec.h"
+#include "assets/pack/BuiltinCats.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "assets/AnimationPack.h"
 #include "assets/catalog/CatCatalogEntry.h"
 #include "assets/catalog/CatCatalogError.h"
 #include "assets/catalog/InstalledCat.h"
+#include "assets/pack/AnimationPack.h"
 
 #include <QByteArray>
 #include <QImage>

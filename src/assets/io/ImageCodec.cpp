@@ -1,0 +1,168 @@
+#include "assets/io/ImageCodec.h"
+
+#include "assets/io/HeifDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ImageCodec {
+namespace {
+
+bool startsWith(const QByteArray& bytes, qsizetype offset, QByteArrayView prefix) {
+    return bytes.size() >= offset + prefix.size() &&
+           QByteArrayView(bytes).sliced(offset, prefix.size()) == prefix;
+}
+
+// ISO base media files ("ftyp" box first) name their content by brands. HEIC holds HEVC
+// images; HEIF is the generic image container. AVIF shares the container but is refused.
+ImageFormat sniffIsoBrands(const QByteArray& bytes) {
+    if (!startsWith(bytes, 4, "ftyp") || bytes.size() < 16)
+        return ImageFormat::unknown;
+    const auto boxSize =
+        static_cast<qsizetype>((quint32(uchar(bytes[0])) << 24) | (quint32(uchar(bytes[1])) << 16) |
+                               (quint32(uchar(bytes[2])) << 8) | quint32(uchar(bytes[3])));
+    const qsizetype end = std::min(bytes.size(), std::max<qsizetype>(boxSize, 16));
+    auto isHeicBrand = [](QByteArrayView brand) {
+        return brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" ||
+               brand == "hevc" || brand == "hevx";
+    };
+    const QByteArrayView major = QByteArrayView(bytes).sliced(8, 4);
+    if (isHeicBrand(major))
+        return ImageFormat::heic;
+    if (major != "mif1" && major != "msf1")
+        return ImageFormat::unknown;
+    bool heic = false, avif = false;
+    for (qsizetype at = 16; at + 4 <= end; at += 4) {
+        const QByteArrayView brand = QByteArrayView(bytes).sliced(at, 4);
+        heic = heic || isHeicBrand(brand);
+        avif = avif || brand == "avif" || brand == "avis";
+    }
+    if (heic)
+        return ImageFormat::heic;
+    return avif ? ImageFormat::unknown : ImageFormat::heif;
+}
+
+const char* qtFormatName(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::png:
+        return "png";
+    case ImageFormat::jpeg:
+        return "jpeg";
+    default:
+        return nullptr;
+    }
+}
+
+// Qt's own readers, told the format outright so they never guess from the content.
+struct QtReader {
+    QBuffer buffer;
+    QImageReader reader;
+
+    QtReader(const QByteArray& bytes, const char* format) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+    }
+};
+
+// Qt's default allocation limit refuses photos that our own pixel checks allow (a 40 MP photo
+// decoded at 8 bytes a pixel). Every caller checks the stored pixel size before decoding, so the
+// process-wide limit is raised once to cover the largest image any of them lets through.
+void allowLargeDecodes() {
+    static const bool raised = [] {
+        constexpr int megabytes = 512;
+        const int current = QImageReader::allocationLimit(); // 0: no limit at all
+        if (current != 0 && current < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+        return true;
+    }();
+    (void)raised;
+}
+
+QSize scaledToFit(QSize size, int maxSide) {
+    const int longSide = std::max(size.width(), size.height());
+    if (maxSide <= 0 || longSide <= maxSide)
+        return size;
+    auto scale = [&](int side) {
+        return std::max(1, static_cast<int>(std::lround(double(side) * maxSide / longSide)));
+    };
+    return size.width() >= size.height() ? QSize(maxSide, scale(size.height()))
+                                         : QSize(scale(size.width()), maxSide);
+}
+
+} // namespace
+
+ImageFormat sniff(const QByteArray& bytes) {
+    if (startsWith(bytes, 0, "\x89PNG\r\n\x1a\n"))
+        return ImageFormat::png;
+    if (startsWith(bytes, 0, "\xff\xd8\xff"))
+        return ImageFormat::jpeg;
+    return sniffIsoBrands(bytes);
+}
+
+std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format) {
+    if (format == ImageFormat::heic || format == ImageFormat::heif)
+        return HeifDecoder::pixelSize(bytes);
+    const char* name = qtFormatName(format);
+    if (!name)
+        return std::nullopt;
+    QtReader source(bytes, name);
+    // The stored size, before any orientation is applied.
+    source.reader.setAutoTransform(false);
+    const QSize size = source.reader.size();
+    if (!size.isValid())
+        return std::nullopt;
+    return size;
+}
+
+std::optional<QImage> decode(const QByteArray& bytes, ImageFormat format, int maxSide) {
+    QImage image;
+    if (format == ImageFormat::heic || format == ImageFormat::heif) {
+        auto decoded = HeifDecoder::decode(bytes);
+        if (!decoded)
+            return std::nullopt;
+        image = *decoded;
+    } else {
+        const char* name = qtFormatName(format);
+        if (!name)
+            return std::nullopt;
+        allowLargeDecodes();
+        QtReader source(bytes, name);
+        if (!source.reader.read(&image))
+            return std::nullopt;
+    }
+    if (image.isNull())
+        return std::nullopt;
+    const QSize target = scaledToFit(image.size(), maxSide);
+    if (target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image) {
+    // Eight bits a channel, alpha kept only when the image has it, no colour table, no text or
+    // colour profile: the pixels as decoded and nothing else.
+    const QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                        : QImage::Format_RGB32);
+    const QImage fresh = QImage(pixels.constBits(), pixels.width(), pixels.height(),
+                                pixels.bytesPerLine(), pixels.format())
+                             .copy();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.canWrite())
+        return std::unexpected(EncodeFailure::noEncoder);
+    if (fresh.isNull() || !writer.write(fresh))
+        return std::unexpected(EncodeFailure::writeFailed);
+    return bytes;
+}
+
+} // namespace ImageCodec

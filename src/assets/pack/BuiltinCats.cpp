@@ -1,0 +1,137 @@
+#include "assets/pack/BuiltinCats.h"
+
+#include "assets/io/AlphaBytes.h"
+#include "assets/io/BoundedFile.h"
+#include "assets/pack/PackThumbnail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+
+namespace BuiltinCats {
+namespace {
+
+const QString manifestName = QStringLiteral("animation.json");
+
+// Filled on success only, never replaced: a failed lookup is tried again next time.
+std::map<BuiltinCat, AnimationPack> packs;
+std::map<BuiltinCat, AnimationManifest> manifests;
+std::map<BuiltinCat, QImage> thumbnails;
+
+template <typename T, typename Make>
+std::optional<T> cached(std::map<BuiltinCat, T>& cache, BuiltinCat cat, Make make) {
+    if (const auto found = cache.find(cat); found != cache.end())
+        return found->second;
+    std::optional<T> made = make();
+    if (made)
+        cache.emplace(cat, *made);
+    return made;
+}
+
+} // namespace
+
+QStringList directoryCandidates() {
+    QStringList candidates;
+    // The executable's own path, even before (or without) an application object.
+    const QString executable = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (!executable.isEmpty())
+        candidates.append(
+            QDir::cleanPath(QFileInfo(executable).path() + QStringLiteral("/../share/dozel/Cats")));
+    candidates.append(QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations"));
+    return candidates;
+}
+
+QString chooseDirectory(const QStringList& candidates) {
+    const QString marker = toRaw(BuiltinCat::gingerPajama) + u'/' + manifestName;
+    for (const QString& candidate : candidates) {
+        if (QFileInfo::exists(QDir(candidate).filePath(marker)))
+            return candidate;
+    }
+    return candidates.isEmpty() ? QString() : candidates.last();
+}
+
+QString directory() {
+    static const QString found = chooseDirectory(directoryCandidates());
+    return found;
+}
+
+std::optional<QString> folder(BuiltinCat cat) {
+    return folder(cat, directory());
+}
+
+std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory) {
+    if (cat == BuiltinCat::drawn)
+        return std::nullopt;
+    const QString path = QDir(packsDirectory).filePath(toRaw(cat));
+    if (!QFileInfo::exists(QDir(path).filePath(manifestName)))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<AnimationPack> pack(BuiltinCat cat) {
+    return cached(packs, cat, [cat]() -> std::optional<AnimationPack> {
+        const auto path = folder(cat);
+        if (!path)
+            return std::nullopt;
+        auto loaded = AnimationPack::load(*path);
+        if (!loaded)
+            return std::nullopt;
+        return *loaded;
+    });
+}
+
+std::optional<AnimationManifest> manifest(BuiltinCat cat) {
+    return cached(manifests, cat, [cat]() -> std::optional<AnimationManifest> {
+        const auto path = folder(cat);
+        if (!path)
+            return std::nullopt;
+        // Even our own manifest is read like any other: no link, nothing past its limit.
+        auto bytes =
+            BoundedFile::read(QDir(*path).filePath(manifestName), AnimationPack::manifestByteLimit);
+        if (!bytes)
+            return std::nullopt;
+        auto decoded = AnimationManifest::fromJson(*bytes);
+        if (!decoded)
+            return std::nullopt;
+        return *decoded;
+    });
+}
+
+std::optional<QImage> thumbnail(BuiltinCat cat) {
+    return cached(thumbnails, cat, [cat]() -> std::optional<QImage> {
+        const auto path = folder(cat);
+        const auto described = manifest(cat);
+        if (!path || !described)
+            return std::nullopt;
+        return packThumbnail(*path, *described);
+    });
+}
+
+std::vector<BuiltinCat> selectable() {
+    return selectable(directory());
+}
+
+std::vector<BuiltinCat> selectable(const QString& packsDirectory) {
+    std::vector<BuiltinCat> cats;
+    for (BuiltinCat cat : allBuiltinCats) {
+        if (cat != BuiltinCat::drawn && folder(cat, packsDirectory))
+            cats.push_back(cat);
+    }
+    cats.push_back(BuiltinCat::drawn);
+    return cats;
+}
+
+} // namespace BuiltinCats
+
+QImage dozelCropToContent(const QImage& image) {
+    const auto alpha = alphaBytes(image);
+    if (!alpha)
+        return image;
+    const auto bounds = visibleBounds(*alpha, image.width());
+    if (!bounds)
+        return image;
+    const QImage cropped = image.copy(*bounds);
+    return cropped.isNull() ? image : cropped;
+}

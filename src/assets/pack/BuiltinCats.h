@@ -1,0 +1,47 @@
+#pragma once
+
+#include "assets/pack/AnimationManifest.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/pack/BuiltinCat.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Finds the folder of the built-in packs and loads, once each, their packs, manifests and chip
+// thumbnails. Nothing here fails: a missing or broken pack is simply not there. Main thread only:
+// the caches have no lock.
+namespace BuiltinCats {
+
+// The folder holding one pack folder per built-in cat, found on first use.
+QString directory();
+
+// The cat's pack folder when it holds an "animation.json"; none for the drawn cat. Looked up on
+// disk on every call, in `directory()` unless another folder of packs is given.
+std::optional<QString> folder(BuiltinCat cat);
+std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory);
+
+std::optional<AnimationPack> pack(BuiltinCat cat);
+std::optional<AnimationManifest> manifest(BuiltinCat cat);
+
+// The first sleep frame, at most 132 pixels on its longer side, cropped to its visible pixels.
+std::optional<QImage> thumbnail(BuiltinCat cat);
+
+// The cats that can be chosen now: the pack cats whose folders exist, then the drawn cat.
+std::vector<BuiltinCat> selectable();
+std::vector<BuiltinCat> selectable(const QString& packsDirectory);
+
+// Where the packs may be, in order of preference: the installed "share/dozel/Cats" beside the
+// executable's prefix, then the source tree's "assets/animations" for runs from a build folder.
+QStringList directoryCandidates();
+
+// The first candidate that holds the default cat's manifest, else the last candidate.
+QString chooseDirectory(const QStringList& candidates);
+
+} // namespace BuiltinCats
+
+// Crops an image to its visible pixels (alpha 25 or more); an image with none comes back whole.
+QImage dozelCropToContent(const QImage& image);
