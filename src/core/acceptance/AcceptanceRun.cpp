@@ -1,5 +1,7 @@
 #include "core/acceptance/AcceptanceRun.h"
 
+#include "core/FiniteClamp.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -24,7 +26,7 @@ QString uuidText(const QUuid& id) {
 // bounded before it becomes an integer: an out-of-range double cannot be converted.
 QString isoText(Instant instant) {
     constexpr double limit = 1e13; // some 300,000 years either side of 1970
-    const double seconds = std::isfinite(instant) ? std::clamp(instant, -limit, limit) : 0;
+    const double seconds = finiteClamp(instant, -limit, limit, 0);
     const auto milliseconds = static_cast<qint64>(std::floor(seconds) * 1000);
     return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC).toString(Qt::ISODate);
 }
@@ -37,26 +39,26 @@ DozelError invalidRecord(const QString& detail) {
 } // namespace
 
 AcceptanceRun::AcceptanceRun()
-    : runId(QUuid::createUuid())
-    , resultList(pendingResults()) {}
+    : id_(QUuid::createUuid())
+    , results_(pendingResults()) {}
 
 void AcceptanceRun::start(Instant at) {
     *this = AcceptanceRun();
-    startInstant = at;
+    startedAt_ = at;
 }
 
 void AcceptanceRun::appeared() {
-    if (startInstant)
-        appearedFlag = true;
+    if (startedAt_)
+        catAppeared_ = true;
 }
 
 void AcceptanceRun::interruptTyping() {
-    if (appearedFlag && status(AcceptanceCheck::typingFocus) == AcceptanceStatus::pending)
-        interruptedFlag = true;
+    if (catAppeared_ && status(AcceptanceCheck::typingFocus) == AcceptanceStatus::pending)
+        typingInterrupted_ = true;
 }
 
 void AcceptanceRun::observe(AcceptanceCheck check, bool passed, const QString& evidence) {
-    if (!startInstant || !appearedFlag)
+    if (!startedAt_ || !catAppeared_)
         return;
     switch (check) {
     case AcceptanceCheck::audiblePurr:
@@ -68,23 +70,23 @@ void AcceptanceRun::observe(AcceptanceCheck check, bool passed, const QString& e
             return;
         break;
     case AcceptanceCheck::typingFocus:
-        if (interruptedFlag)
+        if (typingInterrupted_)
             return;
         break;
     default:
         break;
     }
-    const auto result = std::ranges::find(resultList, check, &AcceptanceResult::check);
+    const auto result = std::ranges::find(results_, check, &AcceptanceResult::check);
     // A failed check keeps its first evidence until the next run.
-    if (result == resultList.end() || result->status == AcceptanceStatus::failed)
+    if (result == results_.end() || result->status == AcceptanceStatus::failed)
         return;
     result->status = passed ? AcceptanceStatus::passed : AcceptanceStatus::failed;
     result->evidence = evidence;
 }
 
 const AcceptanceResult* AcceptanceRun::firstResult(AcceptanceCheck check) const {
-    const auto result = std::ranges::find(resultList, check, &AcceptanceResult::check);
-    return result == resultList.end() ? nullptr : &*result;
+    const auto result = std::ranges::find(results_, check, &AcceptanceResult::check);
+    return result == results_.end() ? nullptr : &*result;
 }
 
 AcceptanceStatus AcceptanceRun::status(AcceptanceCheck check) const {
@@ -93,7 +95,7 @@ AcceptanceStatus AcceptanceRun::status(AcceptanceCheck check) const {
 }
 
 bool AcceptanceRun::complete() const {
-    return std::ranges::all_of(resultList, [](const AcceptanceResult& result) {
+    return std::ranges::all_of(results_, [](const AcceptanceResult& result) {
         return result.status == AcceptanceStatus::passed;
     });
 }
@@ -115,17 +117,17 @@ QStringList AcceptanceRun::limitations() {
 
 QJsonObject AcceptanceRun::toJson() const {
     QJsonArray results;
-    for (const auto& result : resultList) {
+    for (const auto& result : results_) {
         results.append(QJsonObject{{QStringLiteral("check"), toRaw(result.check)},
                                    {QStringLiteral("status"), toRaw(result.status)},
                                    {QStringLiteral("evidence"), result.evidence}});
     }
-    QJsonObject json{{QStringLiteral("id"), uuidText(runId)},
-                     {QStringLiteral("catAppeared"), appearedFlag},
-                     {QStringLiteral("typingInterrupted"), interruptedFlag},
+    QJsonObject json{{QStringLiteral("id"), uuidText(id_)},
+                     {QStringLiteral("catAppeared"), catAppeared_},
+                     {QStringLiteral("typingInterrupted"), typingInterrupted_},
                      {QStringLiteral("results"), results}};
-    if (startInstant)
-        json.insert(QStringLiteral("startedAt"), isoText(*startInstant));
+    if (startedAt_)
+        json.insert(QStringLiteral("startedAt"), isoText(*startedAt_));
     return json;
 }
 
@@ -138,19 +140,19 @@ std::expected<AcceptanceRun, DozelError> AcceptanceRun::fromJson(const QJsonObje
     if (!id.isString() || id.toString().size() != 36 ||
         parsedId.toString(QUuid::WithoutBraces) != id.toString().toLower())
         return std::unexpected(invalidRecord(QStringLiteral("\"id\" is not a UUID")));
-    run.runId = parsedId;
+    run.id_ = parsedId;
 
     const QJsonValue startedAt = json.value(QStringLiteral("startedAt"));
     if (!startedAt.isUndefined() && !startedAt.isNull()) {
         const QDateTime date = QDateTime::fromString(startedAt.toString(), Qt::ISODate);
         if (!startedAt.isString() || !date.isValid())
             return std::unexpected(invalidRecord(QStringLiteral("\"startedAt\" is not a date")));
-        run.startInstant = static_cast<double>(date.toMSecsSinceEpoch()) / 1000;
+        run.startedAt_ = static_cast<double>(date.toMSecsSinceEpoch()) / 1000;
     }
 
     for (const auto& [key, flag] :
-         {std::pair{QStringLiteral("catAppeared"), &run.appearedFlag},
-          std::pair{QStringLiteral("typingInterrupted"), &run.interruptedFlag}}) {
+         {std::pair{QStringLiteral("catAppeared"), &run.catAppeared_},
+          std::pair{QStringLiteral("typingInterrupted"), &run.typingInterrupted_}}) {
         const QJsonValue value = json.value(key);
         if (!value.isBool())
             return std::unexpected(
@@ -161,7 +163,7 @@ std::expected<AcceptanceRun, DozelError> AcceptanceRun::fromJson(const QJsonObje
     const QJsonValue results = json.value(QStringLiteral("results"));
     if (!results.isArray())
         return std::unexpected(invalidRecord(QStringLiteral("\"results\" is not a list")));
-    run.resultList.clear();
+    run.results_.clear();
     for (const QJsonValue& entry : results.toArray()) {
         const QJsonObject object = entry.toObject();
         const auto check = acceptanceCheckFromRaw(object.value(QStringLiteral("check")).toString());
@@ -170,7 +172,7 @@ std::expected<AcceptanceRun, DozelError> AcceptanceRun::fromJson(const QJsonObje
         const QJsonValue evidence = object.value(QStringLiteral("evidence"));
         if (!entry.isObject() || !check || !status || !evidence.isString())
             return std::unexpected(invalidRecord(QStringLiteral("a result is not valid")));
-        run.resultList.push_back({*check, *status, evidence.toString()});
+        run.results_.push_back({*check, *status, evidence.toString()});
     }
     return run;
 }

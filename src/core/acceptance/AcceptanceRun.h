@@ -30,11 +30,11 @@ public:
     void interruptTyping();
     void observe(AcceptanceCheck check, bool passed, const QString& evidence);
 
-    const QUuid& id() const { return runId; }
-    std::optional<Instant> startedAt() const { return startInstant; }
-    bool catAppeared() const { return appearedFlag; }
-    bool typingInterrupted() const { return interruptedFlag; }
-    const std::vector<AcceptanceResult>& results() const { return resultList; }
+    const QUuid& id() const { return id_; }
+    std::optional<Instant> startedAt() const { return startedAt_; }
+    bool catAppeared() const { return catAppeared_; }
+    bool typingInterrupted() const { return typingInterrupted_; }
+    const std::vector<AcceptanceResult>& results() const { return results_; }
 
     AcceptanceStatus status(AcceptanceCheck check) const;
     bool complete() const;
@@ -55,9 +55,9 @@ public:
 private:
     const AcceptanceResult* firstResult(AcceptanceCheck check) const;
 
-    QUuid runId;
-    std::optional<Instant> startInstant;
-    bool appearedFlag = false;
-    bool interruptedFlag = false;
-    std::vector<AcceptanceResult> resultList;
+    QUuid id_;
+    std::optional<Instant> startedAt_;
+    bool catAppeared_ = false;
+    bool typingInterrupted_ = false;
+    std::vector<AcceptanceResult> results_;
 };

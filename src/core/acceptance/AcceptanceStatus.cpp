@@ -2,8 +2,6 @@
 
 #include "core/RawNames.h"
 
-#include <array>
-
 namespace {
 
 constexpr RawNames<AcceptanceStatus, 3> statusNames{{{

@@ -10,10 +10,6 @@ int frames(const AnimationFrameCounts& counts, AnimationClip clip) {
     return found == counts.end() ? 0 : found->second;
 }
 
-bool usable(std::optional<Seconds> age) {
-    return age && std::isfinite(*age) && *age >= 0;
-}
-
 // The frame at `age` into a clip of `count` frames, held on the last one. The product may be
 // far beyond any int (a departure left on screen for days), so it is bounded while still a
 // double: converting an out-of-range double to int is undefined.
@@ -32,7 +28,7 @@ AnimationSample AnimationTimeline::sample(const AnimationFrameCounts& counts, do
         return {AnimationClip::sleep, 0};
 
     const int leaveFrames = frames(counts, AnimationClip::leave);
-    if (usable(leaveAge) && leaveFrames >= 1)
+    if (InstantMath::isRunning(leaveAge) && leaveFrames >= 1)
         return {AnimationClip::leave, frameIndex(leaveFrames, fps, *leaveAge)};
 
     const std::pair<AnimationClip, std::optional<Seconds>> oneShots[] = {
@@ -42,7 +38,7 @@ AnimationSample AnimationTimeline::sample(const AnimationFrameCounts& counts, do
     };
     for (const auto& [clip, age] : oneShots) {
         const int count = frames(counts, clip);
-        if (usable(age) && count >= 1 && *age < count / fps)
+        if (InstantMath::isRunning(age) && count >= 1 && *age < count / fps)
             return {clip, frameIndex(count, fps, *age)};
     }
 

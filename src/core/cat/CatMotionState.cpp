@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr RawNames<CatMotionState, 5> rawTexts{{{
+constexpr RawNames<CatMotionState, 5> stateNames{{{
     {CatMotionState::entering, "entering"},
     {CatMotionState::sleeping, "sleeping"},
     {CatMotionState::petted, "petted"},
@@ -15,9 +15,9 @@ constexpr RawNames<CatMotionState, 5> rawTexts{{{
 } // namespace
 
 QString toRaw(CatMotionState state) {
-    return rawTexts.toRaw(state);
+    return stateNames.toRaw(state);
 }
 
 std::optional<CatMotionState> catMotionStateFromRaw(const QString& raw) {
-    return rawTexts.fromRaw(raw);
+    return stateNames.fromRaw(raw);
 }

@@ -1,12 +1,10 @@
 #include "core/overlay/OverlayEntryGate.h"
 
-#include <algorithm>
-#include <cmath>
+#include "core/FiniteClamp.h"
 
 OverlayEntryGate::OverlayEntryGate(Instant startedAt, Seconds duration)
     : startedAt(startedAt)
-    , duration(std::isfinite(duration) ? std::clamp(duration, minimumDuration, maximumDuration)
-                                       : minimumDuration) {}
+    , duration(finiteClamp(duration, minimumDuration, maximumDuration, minimumDuration)) {}
 
 bool OverlayEntryGate::allowsInteraction(Instant at) const {
     return at - startedAt >= duration;

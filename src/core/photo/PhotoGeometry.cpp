@@ -1,5 +1,7 @@
 #include "core/photo/PhotoGeometry.h"
 
+#include "core/FiniteClamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,7 @@ PhotoGeometry::PhotoGeometry(QSizeF imageSize, double scale, double time,
                              PhotoEffect effect) {
     const double w = std::max(finiteOr(imageSize.width(), 1), 1.0);
     const double h = std::max(finiteOr(imageSize.height(), 1), 1.0);
-    const double s = std::clamp(finiteOr(scale, 1), 0.65, 1.1);
+    const double s = finiteClamp(scale, 0.65, 1.1, 1);
     const double t = finiteOr(time, 0);
 
     const double k = std::min(480 / w, 240 / h) * s;

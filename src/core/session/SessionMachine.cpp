@@ -1,32 +1,22 @@
 #include "core/session/SessionMachine.h"
 
+#include "core/FiniteClamp.h"
+
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-double clampedLength(double seconds, double fallback) {
-    if (!std::isfinite(seconds))
-        return fallback;
-    return std::min(std::max(seconds, SessionMachine::minimumLength),
-                    SessionMachine::maximumLength);
-}
-
-} // namespace
 
 SessionMachine::SessionMachine(const SessionSettings& settings)
     : settings_(clamped(settings)) {}
 
 SessionSettings SessionMachine::clamped(SessionSettings settings) {
-    settings.workSeconds = clampedLength(settings.workSeconds, defaultWorkSeconds);
-    settings.breakSeconds = clampedLength(settings.breakSeconds, defaultBreakSeconds);
+    settings.workSeconds =
+        finiteClamp(settings.workSeconds, minimumLength, maximumLength, defaultWorkSeconds);
+    settings.breakSeconds =
+        finiteClamp(settings.breakSeconds, minimumLength, maximumLength, defaultBreakSeconds);
     return settings;
 }
 
 Seconds SessionMachine::clampedDeparture(Seconds seconds) {
-    if (!std::isfinite(seconds))
-        return minimumDeparture;
-    return std::min(std::max(seconds, minimumDeparture), maximumDeparture);
+    return finiteClamp(seconds, minimumDeparture, maximumDeparture, minimumDeparture);
 }
 
 void SessionMachine::updateSettings(const SessionSettings& settings) {

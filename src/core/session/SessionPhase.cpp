@@ -2,8 +2,6 @@
 
 #include "core/RawNames.h"
 
-#include <array>
-
 namespace {
 
 constexpr RawNames<SessionPhase, 5> phaseNames{{{
