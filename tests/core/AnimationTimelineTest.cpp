@@ -1,12 +1,10 @@
 #include "core/animation/AnimationTimeline.h"
 
+#include "NonFinite.h"
+
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 const AnimationFrameCounts fullPack{{AnimationClip::entry, 6},
                                     {AnimationClip::sleep, 4},

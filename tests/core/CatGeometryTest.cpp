@@ -1,15 +1,12 @@
 #include "core/cat/CatGeometry.h"
 
+#include "NonFinite.h"
 #include "core/cat/CatHitGeometry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinite = std::numeric_limits<double>::infinity();
 
 bool hasVertex(const QPainterPath& path, QPointF point) {
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -53,8 +50,8 @@ TEST(CatGeometry, PointTestsAgreeOnWhatIsTheCat) {
         {"left of the front paw", 140, 268, false},
         {"undefined x", undefined, 194, false},
         {"undefined y", 356, undefined, false},
-        {"infinite x", infinite, 194, false},
-        {"infinite y", 356, -infinite, false},
+        {"infinite x", infinity, 194, false},
+        {"infinite y", 356, -infinity, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,15 +1,13 @@
 #include "core/cat/CatPose.h"
 
+#include "NonFinite.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 #include <numbers>
 #include <optional>
 
 namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinite = std::numeric_limits<double>::infinity();
 
 struct Ages {
     std::optional<double> entry, pet, stretch, leave;
@@ -73,7 +71,7 @@ TEST(CatPose, FirstRunningAnimationAloneShapesThePose) {
          32,
          0.7},
         {"infinite leave gives way to petting",
-         {.pet = 0.7, .leave = infinite},
+         {.pet = 0.7, .leave = infinity},
          CatMotionState::petted,
          3,
          0.025 * std::sin(4.9),
@@ -127,7 +125,7 @@ TEST(CatPose, FirstRunningAnimationAloneShapesThePose) {
 TEST(CatPose, BreathingFollowsTheClockAndStopsForAnUndefinedTime) {
     EXPECT_DOUBLE_EQ(sampleAt(std::numbers::pi / 3, {}).breath, 2.2);
     EXPECT_DOUBLE_EQ(sampleAt(std::numbers::pi / 3, {.stretch = 0.4}).breath, 2.2);
-    for (double time : {infinite, -infinite, undefined}) {
+    for (double time : {infinity, -infinity, undefined}) {
         const CatPose pose = sampleAt(time, {.stretch = 0.4});
         EXPECT_EQ(pose.breath, 0);
         EXPECT_EQ(pose.state, CatMotionState::stretching);
@@ -176,7 +174,7 @@ TEST(CatPose, DepartingBlendsFromTheFrozenPoseAndKeepsTheTargetState) {
     const struct {
         double age;
         double share; // of the way from the frozen pose to the target
-    } cases[] = {{0, 0}, {0.275, 0.5}, {-1, 0}, {undefined, 0}, {0.55, 1}, {10, 1}, {infinite, 1}};
+    } cases[] = {{0, 0}, {0.275, 0.5}, {-1, 0}, {undefined, 0}, {0.55, 1}, {10, 1}, {infinity, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
         const CatPose pose = target.departing(frozen, c.age, false);

@@ -1,9 +1,9 @@
 #include "core/session/DurationPreset.h"
 
+#include "NonFinite.h"
 #include "core/session/TimeDisplay.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 TEST(DurationPreset, ReadsTheFirstRunOfDigitsAndClamps) {
     using DurationPreset::focusRange;
@@ -37,14 +37,13 @@ TEST(DurationPreset, ReadsTheFirstRunOfDigitsAndClamps) {
 }
 
 TEST(TimeDisplay, FormatsRoundedUpMinutesAndSeconds) {
-    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
     for (const auto& [seconds, text] : {std::pair{0.0, "00:00"},
                                         {59.2, "01:00"},
                                         {61.0, "01:01"},
                                         {1500.0, "25:00"},
                                         {3600.0, "60:00"},
                                         {-3.0, "00:00"},
-                                        {notANumber, "00:00"},
+                                        {undefined, "00:00"},
                                         {1e7, "1440:00"},
                                         {86'399.5, "1440:00"},
                                         {0.001, "00:01"}}) {

@@ -1,10 +1,10 @@
 #include "core/overlay/OverlayLayout.h"
 
+#include "NonFinite.h"
 #include "core/overlay/ScreenOverlayLayout.h"
 #include "core/photo/ScreenPhotoPlacement.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 // Screen points have y up: a visible frame's y is its bottom edge. Layout-local, canvas and
 // art-space points have y down.
@@ -77,7 +77,6 @@ TEST(OverlayLayout, InteractivePointsAreTheCatAndTheControlStrip) {
                   c.expected)
             << c.name;
     }
-    const double undefined = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(layout.containsInteractivePoint({undefined, undefined}));
 }
 
@@ -125,7 +124,6 @@ TEST(ScreenPhotoPlacement, RoamingPhotoDriftsBetweenCountdownAndPlate) {
         bool reducedMotion;
         QPointF origin;
     };
-    const double undefined = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
         {0, false, {24.064, 144.064}},         {8, false, {811.136, 379.738}},
         {16, false, {24.064, 379.738}},        {24, false, {811.136, 144.064}},

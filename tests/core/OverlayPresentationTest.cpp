@@ -1,17 +1,10 @@
 #include "core/overlay/OverlayPresentation.h"
 
+#include "NonFinite.h"
 #include "core/overlay/OverlayEntryGate.h"
 #include "core/photo/RainbowEdge.h"
 
 #include <gtest/gtest.h>
-#include <limits>
-
-namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
-} // namespace
 
 TEST(OverlayEntryGate, ClampsItsDurationAndOpensAtItsEnd) {
     const std::pair<double, double> durations[] = {

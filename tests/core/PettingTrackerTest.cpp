@@ -1,12 +1,11 @@
 #include "core/cat/PettingTracker.h"
 
+#include "NonFinite.h"
+
 #include <gtest/gtest.h>
-#include <limits>
 #include <vector>
 
 namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
 
 // One step of a scripted pointer sequence: a sample and whether it should purr, or a reset.
 struct Step {

@@ -1,14 +1,12 @@
 #include "core/photo/PhotoGeometry.h"
 
+#include "NonFinite.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
-
-constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 void expectRect(const QRectF& actual, const QRectF& expected, const char* name) {
     EXPECT_NEAR(actual.x(), expected.x(), 0.01) << name;

@@ -1,12 +1,10 @@
 #include "core/session/SessionMachine.h"
 
+#include "NonFinite.h"
+
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
-
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr Instant t = 1'000'000;
 
 SessionSettings settings(double work = 1500, double rest = 300, bool autoRestart = false,
@@ -31,8 +29,8 @@ TEST(SessionMachine, LengthsAreClamped) {
         double work, rest, expectedWork, expectedRest;
     };
     for (const Case& c :
-         {Case{0, -5, 1, 1}, Case{1e9, 1e9, 86'400, 86'400}, Case{notANumber, infinity, 1500, 300},
-          Case{-infinity, notANumber, 1500, 300}, Case{25.5, 61, 25.5, 61}}) {
+         {Case{0, -5, 1, 1}, Case{1e9, 1e9, 86'400, 86'400}, Case{undefined, infinity, 1500, 300},
+          Case{-infinity, undefined, 1500, 300}, Case{25.5, 61, 25.5, 61}}) {
         SessionMachine machine(settings(c.work, c.rest));
         EXPECT_EQ(machine.settings().workSeconds, c.expectedWork) << c.work;
         EXPECT_EQ(machine.settings().breakSeconds, c.expectedRest) << c.rest;
@@ -44,7 +42,7 @@ TEST(SessionMachine, LengthsAreClamped) {
 TEST(SessionMachine, DepartureIsClampedAndFrozenDuringABreak) {
     SessionMachine machine(settings());
     for (const auto& [given, expected] :
-         {std::pair{0.1, 0.7}, {10.0, 3.0}, {notANumber, 0.7}, {1.5, 1.5}}) {
+         {std::pair{0.1, 0.7}, {10.0, 3.0}, {undefined, 0.7}, {1.5, 1.5}}) {
         machine.setDepartureDuration(given);
         EXPECT_EQ(machine.departureSeconds(), expected) << given;
     }

@@ -1,6 +1,6 @@
 #include "assets/catalog/CatArchive.h"
 
-#include "assets/catalog/CatCatalogFiles.h"
+#include "assets/io/FileDescriptor.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -11,8 +11,6 @@
 #include <unistd.h>
 #include <vector>
 #include <zip.h>
-
-using CatCatalogFiles::FileDescriptor;
 
 namespace {
 

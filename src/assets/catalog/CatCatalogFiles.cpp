@@ -1,5 +1,7 @@
 #include "assets/catalog/CatCatalogFiles.h"
 
+#include "assets/io/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,21 +14,6 @@
 #include <vector>
 
 namespace CatCatalogFiles {
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 namespace {
 
 QByteArray native(const QString& path) {

@@ -5,31 +5,10 @@
 #include <QString>
 
 #include <expected>
-#include <utility>
 
 // The file-system steps of installing and removing catalog cats. None of them follows a symbolic
 // link: links met on the way are refused or removed as links, never traversed.
 namespace CatCatalogFiles {
-
-// An owned file descriptor, closed when it goes out of scope.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd)
-        : m_fd(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor();
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
 
 // Whether anything (a link included) exists at `path`.
 bool exists(const QString& path);

@@ -19,15 +19,6 @@ std::unexpected<Error> failure(Error::Kind kind, int code, const QString& path) 
     return std::unexpected(Error{kind, FileError{code, path}});
 }
 
-// Closes the descriptor on every way out; a failure to close changes nothing we read.
-struct FdGuard {
-    int fd;
-    ~FdGuard() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // The check before opening: a link (unless followed) or anything that is not a regular file is
 // refused without being opened, so a FIFO is never waited on.
 std::expected<void, Error> checkAttributes(int statResult, const struct stat& info,
@@ -82,36 +73,18 @@ std::expected<QByteArray, Error> read(const QString& path, qint64 limit, Links l
     if (auto checked = checkAttributes(statResult, info, path); !checked)
         return std::unexpected(checked.error());
 
-    FdGuard guard{::open(native.constData(), readFlags | (follow ? 0 : O_NOFOLLOW))};
-    if (guard.fd < 0)
+    const FileDescriptor file(::open(native.constData(), readFlags | (follow ? 0 : O_NOFOLLOW)));
+    if (!file.isValid())
         return failure(Error::Kind::cannotOpen, errno, path);
-    return readOpen(guard.fd, limit, path);
+    return readOpen(file.get(), limit, path);
 }
 
 std::expected<Folder, Error> Folder::open(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-    if (fd < 0)
+    FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY));
+    if (!fd.isValid())
         return failure(Error::Kind::system, errno, path);
-    return Folder(fd, path);
-}
-
-Folder::Folder(Folder&& other) noexcept
-    : fd(std::exchange(other.fd, -1))
-    , folderPath(std::move(other.folderPath)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this != &other) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = std::exchange(other.fd, -1);
-        folderPath = std::move(other.folderPath);
-    }
-    return *this;
-}
-
-Folder::~Folder() {
-    if (fd >= 0)
-        ::close(fd);
+    return Folder(std::move(fd), path);
 }
 
 QString Folder::pathOf(const QString& name) const {
@@ -126,14 +99,14 @@ std::expected<QByteArray, Error> Folder::read(const QString& name, qint64 limit)
         native == "..")
         return failure(Error::Kind::cannotOpen, EINVAL, path);
     struct stat info {};
-    const int statResult = ::fstatat(fd, native.constData(), &info, AT_SYMLINK_NOFOLLOW);
+    const int statResult = ::fstatat(fd.get(), native.constData(), &info, AT_SYMLINK_NOFOLLOW);
     if (auto checked = checkAttributes(statResult, info, path); !checked)
         return std::unexpected(checked.error());
 
-    FdGuard guard{::openat(fd, native.constData(), readFlags | O_NOFOLLOW)};
-    if (guard.fd < 0)
+    const FileDescriptor file(::openat(fd.get(), native.constData(), readFlags | O_NOFOLLOW));
+    if (!file.isValid())
         return failure(Error::Kind::cannotOpen, errno, path);
-    return readOpen(guard.fd, limit, path);
+    return readOpen(file.get(), limit, path);
 }
 
 } // namespace BoundedFile

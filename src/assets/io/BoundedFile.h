@@ -1,11 +1,13 @@
 #pragma once
 
+#include "assets/io/FileDescriptor.h"
 #include "assets/io/FileError.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <expected>
+#include <utility>
 
 // Reads one file from outside (a pack frame, a manifest, a photo, a catalog document) without
 // ever reading more than its limit plus one byte, and without hanging: a FIFO, a device or a
@@ -40,12 +42,6 @@ class Folder {
 public:
     static std::expected<Folder, Error> open(const QString& path);
 
-    Folder(Folder&& other) noexcept;
-    Folder& operator=(Folder&& other) noexcept;
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder();
-
     const QString& path() const { return folderPath; }
     QString pathOf(const QString& name) const;
 
@@ -53,11 +49,11 @@ public:
     std::expected<QByteArray, Error> read(const QString& name, qint64 limit) const;
 
 private:
-    Folder(int fd, QString path)
-        : fd(fd)
+    Folder(FileDescriptor fd, QString path)
+        : fd(std::move(fd))
         , folderPath(std::move(path)) {}
 
-    int fd = -1;
+    FileDescriptor fd;
     QString folderPath;
 };
 
