@@ -1,9 +1,9 @@
 #include "assets/photo/AnimalPhoto.h"
 
-#include <QBuffer>
+#include "assets/PackFixture.h"
+
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -13,15 +13,6 @@
 #include <libheif/heif.h>
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.write(image);
-    return bytes;
-}
 
 QImage filled(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -64,7 +55,7 @@ QByteArray heicBytes(const QImage& source) {
 
 // A JPEG whose EXIF says the camera was turned (orientation 6: rotate 90° clockwise to view).
 QByteArray jpegTurnedOnItsSide(const QImage& stored) {
-    const QByteArray jpeg = encoded(stored, "jpeg");
+    const QByteArray jpeg = PackFixture::encode(stored, "jpeg");
     // APP1 "Exif", a little-endian TIFF header and one IFD entry: Orientation (0x0112) = 6.
     const QByteArray exif = QByteArray::fromHex("FFE10022"
                                                 "457869660000"
@@ -112,10 +103,10 @@ bool refusedWith(const std::expected<AnimalPhoto, PhotoFailure>& result, PhotoEr
 
 TEST(AnimalPhoto, AcceptsPngJpegAndHeicAndRefusesOtherFormats) {
     const QImage picture = filled(64, 48, QColor(200, 120, 40));
-    const auto png = AnimalPhoto::decode(encoded(picture, "png"));
+    const auto png = AnimalPhoto::decode(PackFixture::encode(picture, "png"));
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->image.size(), QSize(64, 48));
-    const auto jpeg = AnimalPhoto::decode(encoded(picture, "jpeg"));
+    const auto jpeg = AnimalPhoto::decode(PackFixture::encode(picture, "jpeg"));
     ASSERT_TRUE(jpeg.has_value());
     EXPECT_EQ(jpeg->image.size(), QSize(64, 48));
 
@@ -133,8 +124,8 @@ TEST(AnimalPhoto, AcceptsPngJpegAndHeicAndRefusesOtherFormats) {
         ADD_FAILURE() << "libheif has no HEVC encoder here; HEIC decoding went untested";
     }
 
-    EXPECT_TRUE(
-        refusedWith(AnimalPhoto::decode(encoded(picture, "gif")), PhotoError::invalidImage));
+    EXPECT_TRUE(refusedWith(AnimalPhoto::decode(PackFixture::encode(picture, "gif")),
+                            PhotoError::invalidImage));
     EXPECT_TRUE(refusedWith(AnimalPhoto::decode("just some text"), PhotoError::invalidImage));
     EXPECT_TRUE(refusedWith(AnimalPhoto::decode({}), PhotoError::invalidImage));
 }
@@ -174,7 +165,7 @@ TEST(AnimalPhoto, ScalesToTheLongSideAndNeverToNothing) {
          {Case{{300, 200}, {300, 200}}, Case{{1, 1}, {1, 1}}, Case{{1100, 550}, {1024, 512}},
           Case{{550, 1100}, {512, 1024}}, Case{{4000, 3}, {1024, 1}}, Case{{3, 5000}, {1, 1024}}}) {
         const auto photo = AnimalPhoto::decode(
-            encoded(filled(c.stored.width(), c.stored.height(), Qt::darkGreen), "png"));
+            PackFixture::encode(filled(c.stored.width(), c.stored.height(), Qt::darkGreen), "png"));
         ASSERT_TRUE(photo.has_value()) << c.stored.width() << "x" << c.stored.height();
         EXPECT_EQ(photo->image.size(), c.shown);
         EXPECT_EQ(photo->alpha.size(), size_t(c.shown.width()) * size_t(c.shown.height()));
@@ -186,22 +177,22 @@ TEST(AnimalPhoto, ScalesToTheLongSideAndNeverToNothing) {
 
 TEST(AnimalPhoto, VisibilityAndTransparencyFollowTheAlpha) {
     QImage faint = filled(10, 10, QColor(255, 0, 0, 24));
-    EXPECT_TRUE(
-        refusedWith(AnimalPhoto::decode(encoded(faint, "png")), PhotoError::invisibleImage));
+    EXPECT_TRUE(refusedWith(AnimalPhoto::decode(PackFixture::encode(faint, "png")),
+                            PhotoError::invisibleImage));
 
     faint.setPixelColor(3, 3, QColor(255, 0, 0, 25));
-    const auto barelyVisible = AnimalPhoto::decode(encoded(faint, "png"));
+    const auto barelyVisible = AnimalPhoto::decode(PackFixture::encode(faint, "png"));
     ASSERT_TRUE(barelyVisible.has_value());
     EXPECT_TRUE(barelyVisible->hasTransparency);
     EXPECT_EQ(barelyVisible->alpha[3 * 10 + 3], 25);
 
     QImage almostOpaque = filled(10, 10, Qt::red);
     almostOpaque.setPixelColor(9, 9, QColor(255, 0, 0, 249));
-    const auto oneSeeThrough = AnimalPhoto::decode(encoded(almostOpaque, "png"));
+    const auto oneSeeThrough = AnimalPhoto::decode(PackFixture::encode(almostOpaque, "png"));
     ASSERT_TRUE(oneSeeThrough.has_value());
     EXPECT_TRUE(oneSeeThrough->hasTransparency);
 
-    const auto opaque = AnimalPhoto::decode(encoded(filled(10, 10, Qt::red), "jpeg"));
+    const auto opaque = AnimalPhoto::decode(PackFixture::encode(filled(10, 10, Qt::red), "jpeg"));
     ASSERT_TRUE(opaque.has_value());
     EXPECT_FALSE(opaque->hasTransparency);
     // An opaque photo still gets an outline, ringing its whole rectangle.
@@ -212,7 +203,7 @@ TEST(AnimalPhoto, VisibilityAndTransparencyFollowTheAlpha) {
 TEST(AnimalPhoto, ItsPngDecodesToTheSamePhoto) {
     QImage picture = filled(30, 20, QColor(10, 200, 90, 255));
     picture.setPixelColor(0, 0, QColor(10, 200, 90, 100));
-    const auto first = AnimalPhoto::decode(encoded(picture, "png"));
+    const auto first = AnimalPhoto::decode(PackFixture::encode(picture, "png"));
     ASSERT_TRUE(first.has_value());
     const auto again = AnimalPhoto::decode(first->png);
     ASSERT_TRUE(again.has_value());
@@ -225,7 +216,7 @@ TEST(AnimalPhoto, ReadsAFileUpToTheByteLimit) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     auto writeFile = [&](const QString& name, qint64 size) {
-        QByteArray bytes = encoded(filled(8, 8, Qt::yellow), "png");
+        QByteArray bytes = PackFixture::encode(filled(8, 8, Qt::yellow), "png");
         bytes.append(QByteArray(size - bytes.size(), '\0')); // ignored after the image's end
         QFile file(folder.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,8 +1,8 @@
 #include "CatalogTestPack.h"
 
 #include "CatalogTestZip.h"
+#include "assets/PackFixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,11 +16,7 @@ QByteArray CatalogTestPack::frame() {
     QImage image(200, 100, QImage::Format_RGBA8888);
     image.fill(Qt::transparent);
     QPainter(&image).fillRect(80, 30, 40, 20, QColor(230, 120, 40));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return PackFixture::encode(image);
 }
 
 CatalogTestPack CatalogTestPack::make(const QString& id, qint64 contentVersion) {
