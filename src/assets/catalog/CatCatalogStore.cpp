@@ -5,8 +5,7 @@
 #include "assets/catalog/CatDisplayName.h"
 #include "assets/catalog/SemanticVersion.h"
 #include "assets/io/BoundedFile.h"
-#include "assets/io/ImageCodec.h"
-#include "assets/pack/BuiltinCats.h"
+#include "assets/pack/PackThumbnail.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,30 +129,12 @@ std::optional<QImage> CatCatalogStore::thumbnail(const QString& id) {
     const auto manifest = readManifest(catFolder);
     if (!manifest)
         return std::nullopt;
-    const QStringList sleep = manifest->clips.value(sleepClip);
-    // The manifest has not been validated: its first sleep name must be a plain frame name
-    // inside the cat folder before anything is opened by it.
-    if (sleep.isEmpty() || !AnimationPack::isValidFrameName(sleep.first()))
+    const auto thumbnail = packThumbnail(catFolder, *manifest);
+    if (!thumbnail)
         return std::nullopt;
-    auto folder = BoundedFile::Folder::open(catFolder);
-    if (!folder)
-        return std::nullopt;
-    auto bytes = folder->read(sleep.first(), AnimationPack::frameByteLimit);
-    if (!bytes)
-        return std::nullopt;
-    // The header's size bounds what decoding may allocate; no valid frame is larger.
-    const ImageFormat format = ImageCodec::sniff(*bytes);
-    const auto size = ImageCodec::pixelSize(*bytes, format);
-    if (!size || size->isEmpty() || size->width() > AnimationPack::maxFrameSide ||
-        size->height() > AnimationPack::maxFrameSide)
-        return std::nullopt;
-    const auto image = ImageCodec::decode(*bytes, format, thumbnailSide);
-    if (!image || image->isNull())
-        return std::nullopt;
-    const QImage cropped = dozelCropToContent(*image);
     const std::lock_guard lock(m_lock);
-    m_thumbnailCache.insert(id, cropped);
-    return cropped;
+    m_thumbnailCache.insert(id, *thumbnail);
+    return thumbnail;
 }
 
 void CatCatalogStore::emptyCaches() {

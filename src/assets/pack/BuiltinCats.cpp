@@ -1,6 +1,5 @@
 #include "assets/pack/BuiltinCats.h"
 
-#include "assets/io/AlphaBytes.h"
 #include "assets/io/BoundedFile.h"
 #include "assets/pack/PackThumbnail.h"
 
@@ -124,14 +123,3 @@ std::vector<BuiltinCat> selectable(const QString& packsDirectory) {
 }
 
 } // namespace BuiltinCats
-
-QImage dozelCropToContent(const QImage& image) {
-    const auto alpha = alphaBytes(image);
-    if (!alpha)
-        return image;
-    const auto bounds = visibleBounds(*alpha, image.width());
-    if (!bounds)
-        return image;
-    const QImage cropped = image.copy(*bounds);
-    return cropped.isNull() ? image : cropped;
-}
