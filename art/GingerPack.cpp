@@ -43,9 +43,7 @@ PackDesign ginger() {
         pose.snorePhase = t;
         // Once a loop an ear twitches in its sleep.
         pose.earPerk = i == 6 ? 0.6 : 0.0;
-        const QString name = frameName(QStringLiteral("sleep"), i + 1);
-        pack.frames.append({name, pose});
-        sleep << name;
+        sleep << pack.add(frameName(QStringLiteral("sleep"), i + 1), pose);
     }
 
     QStringList pet;
@@ -64,9 +62,7 @@ PackDesign ginger() {
         pose.capSwing = -pose.headTilt / 8;
         pose.breath = 0.3;
         pose.heartPhase = 0.12 + 0.155 * j;
-        const QString name = frameName(QStringLiteral("pet"), j + 1);
-        pack.frames.append({name, pose});
-        pet << name;
+        pet << pack.add(frameName(QStringLiteral("pet"), j + 1), pose);
     }
 
     // Click: startled awake, a squash, a happy wiggle and back to sleep.
@@ -120,18 +116,12 @@ PackDesign ginger() {
     drowsy.tailLift = 0.15;
     drowsy.blush = 0.5;
 
-    const QString click1 = frameName(QStringLiteral("click"), 1);
-    const QString click2 = frameName(QStringLiteral("click"), 2);
-    const QString click3 = frameName(QStringLiteral("click"), 3);
-    const QString click4 = frameName(QStringLiteral("click"), 4);
-    const QString click5 = frameName(QStringLiteral("click"), 5);
-    const QString click6 = frameName(QStringLiteral("click"), 6);
-    pack.frames.append({click1, startled});
-    pack.frames.append({click2, squash});
-    pack.frames.append({click3, wiggleLeft});
-    pack.frames.append({click4, wiggleRight});
-    pack.frames.append({click5, wiggleEnd});
-    pack.frames.append({click6, drowsy});
+    const QString click1 = pack.add(frameName(QStringLiteral("click"), 1), startled);
+    const QString click2 = pack.add(frameName(QStringLiteral("click"), 2), squash);
+    const QString click3 = pack.add(frameName(QStringLiteral("click"), 3), wiggleLeft);
+    const QString click4 = pack.add(frameName(QStringLiteral("click"), 4), wiggleRight);
+    const QString click5 = pack.add(frameName(QStringLiteral("click"), 5), wiggleEnd);
+    const QString click6 = pack.add(frameName(QStringLiteral("click"), 6), drowsy);
 
     // Hops: in from the right, growing as it comes closer; away to the left, shrinking and
     // fading as it goes.
@@ -151,11 +141,12 @@ PackDesign ginger() {
         pose.dustAge = inTheAir ? -1 : 0.15;
         return pose;
     };
-    const QStringList hopIn = {QStringLiteral("hop-in-01.png"), QStringLiteral("hop-in-02.png"),
-                               QStringLiteral("hop-in-03.png")};
-    pack.frames.append({hopIn[0], hop(112, -36, 0.62, 0.35, true)});
-    pack.frames.append({hopIn[1], hop(68, 0, 0.8, 0.75, false)});
-    pack.frames.append({hopIn[2], hop(28, -24, 0.93, 1.0, true)});
+    const QString hopIn = QStringLiteral("hop-in");
+    const QStringList hopsIn = {
+        pack.add(frameName(hopIn, 1), hop(112, -36, 0.62, 0.35, true)),
+        pack.add(frameName(hopIn, 2), hop(68, 0, 0.8, 0.75, false)),
+        pack.add(frameName(hopIn, 3), hop(28, -24, 0.93, 1.0, true)),
+    };
 
     FigurePose rising = awake(Eyes::Open);
     rising.mouth = Mouth::Smile;
@@ -163,27 +154,24 @@ PackDesign ginger() {
     rising.tailLift = 0.7;
     rising.earPerk = 0.5;
     rising.stretch = 0.05;
-    const QString leave1 = QStringLiteral("leave-01.png");
-    pack.frames.append({leave1, rising});
-    const QStringList hopAway = {
-        QStringLiteral("hop-away-01.png"), QStringLiteral("hop-away-02.png"),
-        QStringLiteral("hop-away-03.png"), QStringLiteral("hop-away-04.png"),
-        QStringLiteral("hop-away-05.png")};
-    pack.frames.append({hopAway[0], hop(-36, -30, 0.95, 1.0, true)});
-    pack.frames.append({hopAway[1], hop(-58, 0, 0.82, 0.85, false)});
-    pack.frames.append({hopAway[2], hop(-92, -26, 0.68, 0.6, true)});
-    pack.frames.append({hopAway[3], hop(-112, 0, 0.55, 0.35, false)});
-    pack.frames.append({hopAway[4], hop(-132, -18, 0.44, 0.14, true)});
-    const QString gone = QStringLiteral("gone.png");
-    pack.frames.append({gone, std::nullopt});
+    const QString leave1 = pack.add(frameName(QStringLiteral("leave"), 1), rising);
+    const QString hopAway = QStringLiteral("hop-away");
+    const QStringList hopsAway = {
+        pack.add(frameName(hopAway, 1), hop(-36, -30, 0.95, 1.0, true)),
+        pack.add(frameName(hopAway, 2), hop(-58, 0, 0.82, 0.85, false)),
+        pack.add(frameName(hopAway, 3), hop(-92, -26, 0.68, 0.6, true)),
+        pack.add(frameName(hopAway, 4), hop(-112, 0, 0.55, 0.35, false)),
+        pack.add(frameName(hopAway, 5), hop(-132, -18, 0.44, 0.14, true)),
+    };
+    const QString gone = pack.add(QStringLiteral("gone.png"), std::nullopt);
 
     pack.clips = {
-        {QStringLiteral("entry"), {hopIn[0], hopIn[1], hopIn[2], click2, click6, sleep.first()}},
+        {QStringLiteral("entry"), {hopsIn[0], hopsIn[1], hopsIn[2], click2, click6, sleep.first()}},
         {QStringLiteral("sleep"), onTwos(sleep)},
         {QStringLiteral("pet"), onTwos(pet)},
         {QStringLiteral("click"), {click1, click2, click3, click4, click3, click4, click5, click6}},
         {QStringLiteral("leave"),
-         {leave1, click2, hopAway[0], hopAway[1], hopAway[2], hopAway[3], hopAway[4], gone}},
+         {leave1, click2, hopsAway[0], hopsAway[1], hopsAway[2], hopsAway[3], hopsAway[4], gone}},
     };
     return pack;
 }

@@ -45,9 +45,7 @@ PackDesign spaceKitten() {
         // Once a loop an ear twitches in its sleep.
         pose.earPerk = i == 5 ? 0.6 : 0.0;
         pose.sparklePhase = t;
-        const QString name = frameName(QStringLiteral("sleep"), i + 1);
-        pack.frames.append({name, pose});
-        sleep << name;
+        sleep << pack.add(frameName(QStringLiteral("sleep"), i + 1), pose);
     }
 
     QStringList pet;
@@ -66,9 +64,7 @@ PackDesign spaceKitten() {
         pose.capSwing = -pose.headTilt / 8;
         pose.breath = 0.3;
         pose.heartPhase = 0.15 + 0.23 * j;
-        const QString name = frameName(QStringLiteral("pet"), j + 1);
-        pack.frames.append({name, pose});
-        pet << name;
+        pet << pack.add(frameName(QStringLiteral("pet"), j + 1), pose);
     }
 
     FigurePose startled = awake(Eyes::Wide);
@@ -112,16 +108,11 @@ PackDesign spaceKitten() {
     drowsy.tailLift = 0.2;
     drowsy.blush = 0.6;
 
-    const QString click1 = frameName(QStringLiteral("click"), 1);
-    const QString click2 = frameName(QStringLiteral("click"), 2);
-    const QString click3 = frameName(QStringLiteral("click"), 3);
-    const QString click4 = frameName(QStringLiteral("click"), 4);
-    const QString click5 = frameName(QStringLiteral("click"), 5);
-    pack.frames.append({click1, startled});
-    pack.frames.append({click2, squash});
-    pack.frames.append({click3, wiggleLeft});
-    pack.frames.append({click4, wiggleRight});
-    pack.frames.append({click5, drowsy});
+    const QString click1 = pack.add(frameName(QStringLiteral("click"), 1), startled);
+    const QString click2 = pack.add(frameName(QStringLiteral("click"), 2), squash);
+    const QString click3 = pack.add(frameName(QStringLiteral("click"), 3), wiggleLeft);
+    const QString click4 = pack.add(frameName(QStringLiteral("click"), 4), wiggleRight);
+    const QString click5 = pack.add(frameName(QStringLiteral("click"), 5), drowsy);
 
     // Drifting: in from the upper right, growing nearer; off to the upper left, shrinking and
     // fading, with twinkles around it.
@@ -142,12 +133,12 @@ PackDesign spaceKitten() {
         pose.sparklePhase = twinkle;
         return pose;
     };
-    const QStringList driftIn = {QStringLiteral("drift-in-01.png"),
-                                 QStringLiteral("drift-in-02.png"),
-                                 QStringLiteral("drift-in-03.png")};
-    pack.frames.append({driftIn[0], drift(96, -44, 0.55, 0.35, 0.1)});
-    pack.frames.append({driftIn[1], drift(56, -24, 0.76, 0.72, 0.3)});
-    pack.frames.append({driftIn[2], drift(18, -7, 0.94, 1.0, 0.5)});
+    const QString driftIn = QStringLiteral("drift-in");
+    const QStringList driftsIn = {
+        pack.add(frameName(driftIn, 1), drift(96, -44, 0.55, 0.35, 0.1)),
+        pack.add(frameName(driftIn, 2), drift(56, -24, 0.76, 0.72, 0.3)),
+        pack.add(frameName(driftIn, 3), drift(18, -7, 0.94, 1.0, 0.5)),
+    };
 
     FigurePose rising = awake(Eyes::Open);
     rising.mouth = Mouth::Smile;
@@ -156,26 +147,24 @@ PackDesign spaceKitten() {
     rising.earPerk = 0.5;
     rising.stretch = 0.06;
     rising.dy = -5;
-    const QString leave1 = QStringLiteral("leave-01.png");
-    pack.frames.append({leave1, rising});
-    const QStringList driftAway = {
-        QStringLiteral("drift-away-01.png"), QStringLiteral("drift-away-02.png"),
-        QStringLiteral("drift-away-03.png"), QStringLiteral("drift-away-04.png")};
-    pack.frames.append({driftAway[0], drift(-30, -22, 0.85, 0.85, 0.2)});
-    pack.frames.append({driftAway[1], drift(-62, -40, 0.66, 0.58, 0.45)});
-    pack.frames.append({driftAway[2], drift(-90, -54, 0.48, 0.32, 0.7)});
-    pack.frames.append({driftAway[3], drift(-110, -64, 0.34, 0.12, 0.9)});
-    const QString gone = QStringLiteral("gone.png");
-    pack.frames.append({gone, std::nullopt});
+    const QString leave1 = pack.add(frameName(QStringLiteral("leave"), 1), rising);
+    const QString driftAway = QStringLiteral("drift-away");
+    const QStringList driftsAway = {
+        pack.add(frameName(driftAway, 1), drift(-30, -22, 0.85, 0.85, 0.2)),
+        pack.add(frameName(driftAway, 2), drift(-62, -40, 0.66, 0.58, 0.45)),
+        pack.add(frameName(driftAway, 3), drift(-90, -54, 0.48, 0.32, 0.7)),
+        pack.add(frameName(driftAway, 4), drift(-110, -64, 0.34, 0.12, 0.9)),
+    };
+    const QString gone = pack.add(QStringLiteral("gone.png"), std::nullopt);
 
     pack.clips = {
         {QStringLiteral("entry"),
-         {driftIn[0], driftIn[1], driftIn[2], click2, click5, sleep.first()}},
+         {driftsIn[0], driftsIn[1], driftsIn[2], click2, click5, sleep.first()}},
         {QStringLiteral("sleep"), onTwos(sleep)},
         {QStringLiteral("pet"), onTwos(pet)},
         {QStringLiteral("click"), {click1, click2, click3, click4, click3, click5}},
         {QStringLiteral("leave"),
-         {leave1, driftAway[0], driftAway[1], driftAway[2], driftAway[3], gone}},
+         {leave1, driftsAway[0], driftsAway[1], driftsAway[2], driftsAway[3], gone}},
     };
     return pack;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // One distinct drawing of a pack, under its file name. No pose is an empty frame.
 struct PackFrame {
@@ -33,6 +34,12 @@ struct PackDesign {
     Stage stage;
     QList<PackFrame> frames;
     QList<PackClip> clips;
+
+    // Adds a drawing and hands back its file name, for the clip lists.
+    QString add(const QString& fileName, std::optional<FigurePose> pose) {
+        frames.append({fileName, std::move(pose)});
+        return fileName;
+    }
 };
 
 namespace PackDesigns {
