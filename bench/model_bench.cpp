@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "app/DozelModel.h"
+#include "app/model/Clock.h"
+#include "app/model/DozelModel.h"
 #include "assets/pack/BuiltinCats.h"
 
 #include <QTemporaryDir>

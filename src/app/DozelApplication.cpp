@@ -1,9 +1,9 @@
 #include "app/DozelApplication.h"
 
-#include "app/CommandLine.h"
-#include "app/DesktopModes.h"
-#include "app/PackSummary.h"
-#include "app/PrettyJson.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/DesktopModes.h"
+#include "app/cli/PackSummary.h"
+#include "app/cli/PrettyJson.h"
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/CutoutCommand.h"
 #include "localization/AppLanguage.h"

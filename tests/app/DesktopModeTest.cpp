@@ -1,4 +1,4 @@
-#include "app/DesktopMode.h"
+#include "app/cli/DesktopMode.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // animal store in a temporary folder, a purr player that only counts, an open panel the test
 // answers, and slow work the test finishes by hand.
 
-#include "app/Clock.h"
-#include "app/DozelModel.h"
-#include "app/FileChooser.h"
-#include "app/MemoryPreferences.h"
-#include "app/PurrPlayer.h"
+#include "app/model/Clock.h"
+#include "app/model/DozelModel.h"
+#include "app/model/FileChooser.h"
+#include "app/model/MemoryPreferences.h"
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/AnimalPhoto.h"
+#include "platform/PurrPlayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

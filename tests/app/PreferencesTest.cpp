@@ -1,6 +1,6 @@
 // The INI-backed user defaults keep the kind of every value across a restart, so the settings
 // data never reads back as a language text or the other way round.
-#include "app/SettingsPreferences.h"
+#include "app/model/SettingsPreferences.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "app/DesktopModes.h"
+#include "app/cli/DesktopModes.h"
 
 #include "localization/L10n.h"
 

@@ -1,8 +1,8 @@
 // Importing an animation pack folder of the user's own: loaded off the GUI thread, dropped when
 // it has become stale, installed by saving the choice first.
-#include "app/DeferredResult.h"
-#include "app/DozelModel.h"
-#include "app/ModelTexts.h"
+#include "app/model/DeferredResult.h"
+#include "app/model/DozelModel.h"
+#include "app/model/ModelTexts.h"
 #include "localization/L10n.h"
 
 #include <QPointer>

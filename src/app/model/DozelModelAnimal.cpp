@@ -1,8 +1,8 @@
 // Which animal a break shows and how the user changes it. Every change saves the complete new
 // selection record first and touches the model only when that succeeded.
-#include "app/DozelModel.h"
-#include "app/FailureText.h"
-#include "app/ModelTexts.h"
+#include "app/model/DozelModel.h"
+#include "app/model/FailureText.h"
+#include "app/model/ModelTexts.h"
 #include "assets/catalog/CatCatalogLocation.h"
 #include "assets/pack/BuiltinCats.h"
 #include "localization/L10n.h"

@@ -1,6 +1,6 @@
 // What the overlay asks the model for the instant it draws or hit-tests, and the pointer samples
 // and clicks it reports back.
-#include "app/DozelModel.h"
+#include "app/model/DozelModel.h"
 #include "assets/pack/BuiltinCats.h"
 #include "core/animation/AnimationTimeline.h"
 #include "core/cat/CatGeometry.h"

@@ -1,12 +1,12 @@
-#include "app/DozelModel.h"
+#include "app/model/DozelModel.h"
 
-#include "app/AudioPurrPlayer.h"
-#include "app/FailureText.h"
-#include "app/ModelTexts.h"
+#include "app/model/FailureText.h"
+#include "app/model/ModelTexts.h"
 #include "assets/catalog/CatCatalogLocation.h"
 #include "assets/pack/BuiltinCats.h"
 #include "assets/photo/BackgroundRemovalError.h"
 #include "localization/L10n.h"
+#include "platform/AudioPurrPlayer.h"
 
 #include <cmath>
 #include <set>

@@ -1,9 +1,9 @@
 // The photo side of the model: importing the user's photo, cutting the animal out of it, choosing
 // between the two versions, and the photo's presentation settings.
-#include "app/DeferredResult.h"
-#include "app/DozelModel.h"
-#include "app/FailureText.h"
-#include "app/ModelTexts.h"
+#include "app/model/DeferredResult.h"
+#include "app/model/DozelModel.h"
+#include "app/model/FailureText.h"
+#include "app/model/ModelTexts.h"
 #include "assets/photo/BackgroundRemoval.h"
 #include "localization/L10n.h"
 

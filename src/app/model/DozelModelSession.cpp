@@ -1,6 +1,6 @@
 // The clock-driven core of the model: the tick, the one change funnel every operation on the
 // machine passes through, the cycle operations and the texts that show the cycle.
-#include "app/DozelModel.h"
+#include "app/model/DozelModel.h"
 #include "core/session/TimeDisplay.h"
 #include "localization/L10n.h"
 

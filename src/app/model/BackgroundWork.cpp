@@ -1,6 +1,6 @@
-#include "app/BackgroundWork.h"
+#include "app/model/BackgroundWork.h"
 
-#include "app/FailureText.h"
+#include "app/model/FailureText.h"
 #include "assets/photo/BackgroundRemoval.h"
 
 #include <QtConcurrent>

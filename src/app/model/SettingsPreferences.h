@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Preferences.h"
+#include "app/model/Preferences.h"
 
 #include <QSettings>
 

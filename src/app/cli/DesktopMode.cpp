@@ -1,6 +1,6 @@
-#include "app/DesktopMode.h"
+#include "app/cli/DesktopMode.h"
 
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/PrettyJson.h"
+#include "app/cli/PrettyJson.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "app/AnimalSource.h"
+#include "app/model/AnimalSource.h"
 
 std::optional<BuiltinCat> AnimalSource::builtinCat() const {
     if (const auto* builtIn = std::get_if<BuiltIn>(&source))

@@ -1,4 +1,4 @@
-#include "app/MemoryPreferences.h"
+#include "app/model/MemoryPreferences.h"
 
 std::optional<QByteArray> MemoryPreferences::data(const QString& key) const {
     const auto found = values.find(key);

@@ -1,4 +1,4 @@
-#include "app/SettingsPreferences.h"
+#include "app/model/SettingsPreferences.h"
 
 SettingsPreferences::SettingsPreferences()
     : settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Dozel"),

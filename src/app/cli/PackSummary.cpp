@@ -1,4 +1,4 @@
-#include "app/PackSummary.h"
+#include "app/cli/PackSummary.h"
 
 #include "assets/pack/AnimationPack.h"
 #include "localization/L10n.h"

@@ -1,4 +1,4 @@
-#include "app/AudioPurrPlayer.h"
+#include "platform/AudioPurrPlayer.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DesktopMode.h"
+#include "app/cli/DesktopMode.h"
 
 // Runs a mode that needs the application object: creates it for the mode's policy, runs the
 // mode and gives the exit status. Reached only once no command-line mode has applied.

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/AnimalSource.h"
-#include "app/BackgroundWork.h"
-#include "app/Clock.h"
-#include "app/DozelInteraction.h"
-#include "app/FileChooser.h"
-#include "app/Preferences.h"
-#include "app/PurrPlayer.h"
-#include "app/ScreenPresentationSnapshot.h"
+#include "app/model/AnimalSource.h"
+#include "app/model/BackgroundWork.h"
+#include "app/model/Clock.h"
+#include "app/model/DozelInteraction.h"
+#include "app/model/FileChooser.h"
+#include "app/model/Preferences.h"
+#include "app/model/ScreenPresentationSnapshot.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/catalog/InstalledCat.h"
 #include "assets/pack/AnimationPack.h"
@@ -25,6 +24,7 @@
 #include "core/session/SessionPhase.h"
 #include "core/session/SessionSettings.h"
 #include "localization/AppLanguage.h"
+#include "platform/PurrPlayer.h"
 
 #include <QFuture>
 #include <QImage>

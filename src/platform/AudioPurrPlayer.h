@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PurrPlayer.h"
+#include "platform/PurrPlayer.h"
 
 #include <QAudioFormat>
 #include <QBuffer>
