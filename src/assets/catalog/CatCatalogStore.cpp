@@ -16,9 +16,6 @@
 
 namespace {
 
-const QString manifestName = QStringLiteral("animation.json");
-const QString sleepClip = QStringLiteral("sleep");
-
 // The names directly inside `folder` that do not begin with ".", in listing order.
 QStringList visibleNames(const QString& folder) {
     QStringList names;
@@ -40,7 +37,7 @@ std::optional<AnimationManifest> readManifest(const QString& catFolder) {
     auto folder = BoundedFile::Folder::open(catFolder);
     if (!folder)
         return std::nullopt;
-    auto bytes = folder->read(manifestName, AnimationPack::manifestByteLimit);
+    auto bytes = folder->read(AnimationPack::manifestFileName, AnimationPack::manifestByteLimit);
     if (!bytes)
         return std::nullopt;
     auto manifest = AnimationManifest::fromJson(*bytes);
@@ -85,7 +82,7 @@ std::vector<InstalledCat> CatCatalogStore::installedCats(const QString& appVersi
         if (!manifest || manifest->id != name || !manifest->contentVersion ||
             !SemanticVersion::supports(manifest->minAppVersion, appVersion))
             continue;
-        const QStringList sleep = manifest->clips.value(sleepClip);
+        const QStringList sleep = manifest->clips.value(toRaw(AnimationClip::sleep));
         if (sleep.isEmpty() || !CatCatalogFiles::exists(catFolder + u'/' + sleep.first()))
             continue;
         cats.push_back({name, catFolder, *manifest->contentVersion,
