@@ -1,6 +1,7 @@
 #include "assets/pack/BuiltinCats.h"
 
 #include "PackFixture.h"
+#include "assets/io/AlphaBytes.h"
 #include "assets/pack/PackThumbnail.h"
 
 #include <QDir>

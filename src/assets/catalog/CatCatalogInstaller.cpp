@@ -8,6 +8,7 @@
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/catalog/CatChecksum.h"
 #include "assets/catalog/SemanticVersion.h"
+#include "assets/pack/AnimationPack.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int packFileLimit = 64;
-const QString manifestName = QStringLiteral("animation.json");
 
 QString newUUID() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -67,7 +67,7 @@ std::optional<std::vector<FolderEntry>> listFolder(const QString& folder) {
 
 // The folder holding "animation.json": the expansion itself, or its one folder.
 std::expected<QString, CatCatalogFailure> findPackFolder(const QString& expanded) {
-    if (CatCatalogFiles::exists(expanded + u'/' + manifestName))
+    if (CatCatalogFiles::exists(expanded + u'/' + AnimationPack::manifestFileName))
         return expanded;
     const auto entries = listFolder(expanded);
     if (!entries)
@@ -78,7 +78,8 @@ std::expected<QString, CatCatalogFailure> findPackFolder(const QString& expanded
         if (CatCatalogFiles::isFolder(path))
             folders << path;
     }
-    if (folders.size() == 1 && CatCatalogFiles::exists(folders.front() + u'/' + manifestName))
+    if (folders.size() == 1 &&
+        CatCatalogFiles::exists(folders.front() + u'/' + AnimationPack::manifestFileName))
         return folders.front();
     return invalidEntry("no animation.json at the ZIP root");
 }

@@ -5,8 +5,7 @@
 #include "assets/catalog/CatDisplayName.h"
 #include "assets/catalog/SemanticVersion.h"
 #include "assets/io/BoundedFile.h"
-#include "assets/io/ImageCodec.h"
-#include "assets/pack/BuiltinCats.h"
+#include "assets/pack/PackThumbnail.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +15,6 @@
 #include <dirent.h>
 
 namespace {
-
-const QString manifestName = QStringLiteral("animation.json");
-const QString sleepClip = QStringLiteral("sleep");
 
 // The names directly inside `folder` that do not begin with ".", in listing order.
 QStringList visibleNames(const QString& folder) {
@@ -41,7 +37,7 @@ std::optional<AnimationManifest> readManifest(const QString& catFolder) {
     auto folder = BoundedFile::Folder::open(catFolder);
     if (!folder)
         return std::nullopt;
-    auto bytes = folder->read(manifestName, AnimationPack::manifestByteLimit);
+    auto bytes = folder->read(AnimationPack::manifestFileName, AnimationPack::manifestByteLimit);
     if (!bytes)
         return std::nullopt;
     auto manifest = AnimationManifest::fromJson(*bytes);
@@ -86,7 +82,7 @@ std::vector<InstalledCat> CatCatalogStore::installedCats(const QString& appVersi
         if (!manifest || manifest->id != name || !manifest->contentVersion ||
             !SemanticVersion::supports(manifest->minAppVersion, appVersion))
             continue;
-        const QStringList sleep = manifest->clips.value(sleepClip);
+        const QStringList sleep = manifest->clips.value(toRaw(AnimationClip::sleep));
         if (sleep.isEmpty() || !CatCatalogFiles::exists(catFolder + u'/' + sleep.first()))
             continue;
         cats.push_back({name, catFolder, *manifest->contentVersion,
@@ -130,30 +126,12 @@ std::optional<QImage> CatCatalogStore::thumbnail(const QString& id) {
     const auto manifest = readManifest(catFolder);
     if (!manifest)
         return std::nullopt;
-    const QStringList sleep = manifest->clips.value(sleepClip);
-    // The manifest has not been validated: its first sleep name must be a plain frame name
-    // inside the cat folder before anything is opened by it.
-    if (sleep.isEmpty() || !AnimationPack::isValidFrameName(sleep.first()))
+    const auto thumbnail = packThumbnail(catFolder, *manifest);
+    if (!thumbnail)
         return std::nullopt;
-    auto folder = BoundedFile::Folder::open(catFolder);
-    if (!folder)
-        return std::nullopt;
-    auto bytes = folder->read(sleep.first(), AnimationPack::frameByteLimit);
-    if (!bytes)
-        return std::nullopt;
-    // The header's size bounds what decoding may allocate; no valid frame is larger.
-    const ImageFormat format = ImageCodec::sniff(*bytes);
-    const auto size = ImageCodec::pixelSize(*bytes, format);
-    if (!size || size->isEmpty() || size->width() > AnimationPack::maxFrameSide ||
-        size->height() > AnimationPack::maxFrameSide)
-        return std::nullopt;
-    const auto image = ImageCodec::decode(*bytes, format, thumbnailSide);
-    if (!image || image->isNull())
-        return std::nullopt;
-    const QImage cropped = dozelCropToContent(*image);
     const std::lock_guard lock(m_lock);
-    m_thumbnailCache.insert(id, cropped);
-    return cropped;
+    m_thumbnailCache.insert(id, *thumbnail);
+    return thumbnail;
 }
 
 void CatCatalogStore::emptyCaches() {

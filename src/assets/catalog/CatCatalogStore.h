@@ -23,8 +23,6 @@
 // follows a link inside the root or reads a file without a bound.
 class CatCatalogStore {
 public:
-    static constexpr int thumbnailSide = 132;
-
     // A store on `root`; touches no file.
     explicit CatCatalogStore(QString root);
 

@@ -46,3 +46,14 @@ std::optional<QRect> visibleBounds(const AlphaBytes& alpha, int width) {
         return std::nullopt;
     return QRect(minX, minY, maxX - minX + 1, maxY - minY + 1);
 }
+
+QImage dozelCropToContent(const QImage& image) {
+    const auto alpha = alphaBytes(image);
+    if (!alpha)
+        return image;
+    const auto bounds = visibleBounds(*alpha, image.width());
+    if (!bounds)
+        return image;
+    const QImage cropped = image.copy(*bounds);
+    return cropped.isNull() ? image : cropped;
+}

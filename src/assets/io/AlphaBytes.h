@@ -26,3 +26,6 @@ std::optional<AlphaBytes> alphaBytes(const QImage& image);
 // The smallest rectangle (in pixels, origin top-left) holding every visible pixel of an alpha
 // layout `width` pixels wide; none when no pixel is visible.
 std::optional<QRect> visibleBounds(const AlphaBytes& alpha, int width);
+
+// Crops an image to its visible pixels (alpha 25 or more); an image with none comes back whole.
+QImage dozelCropToContent(const QImage& image);

@@ -114,7 +114,7 @@ std::expected<AnimationPack, PackLoadError> AnimationPack::load(const QString& f
     auto folder = BoundedFile::Folder::open(folderPath);
     if (!folder)
         return std::unexpected(PackLoadError(folder.error().file));
-    auto manifestBytes = folder->read(QStringLiteral("animation.json"), manifestByteLimit);
+    auto manifestBytes = folder->read(manifestFileName, manifestByteLimit);
     if (!manifestBytes)
         return std::unexpected(packReadError(manifestBytes.error()));
     auto manifest = AnimationManifest::fromJson(*manifestBytes);

@@ -27,6 +27,9 @@
 // (the maps and images are shared).
 class AnimationPack {
 public:
+    // The manifest's name inside every pack folder.
+    static inline const QString manifestFileName = QStringLiteral("animation.json");
+
     // Byte and pixel budgets; a value equal to its limit passes.
     static constexpr qint64 manifestByteLimit = 65'536;
     static constexpr qint64 frameByteLimit = 2'097'152;

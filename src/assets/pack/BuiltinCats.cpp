@@ -1,6 +1,5 @@
 #include "assets/pack/BuiltinCats.h"
 
-#include "assets/io/AlphaBytes.h"
 #include "assets/io/BoundedFile.h"
 #include "assets/pack/PackThumbnail.h"
 
@@ -12,8 +11,6 @@
 
 namespace BuiltinCats {
 namespace {
-
-const QString manifestName = QStringLiteral("animation.json");
 
 // Filled on success only, never replaced: a failed lookup is tried again next time.
 std::map<BuiltinCat, AnimationPack> packs;
@@ -44,7 +41,7 @@ QStringList directoryCandidates() {
 }
 
 QString chooseDirectory(const QStringList& candidates) {
-    const QString marker = toRaw(BuiltinCat::gingerPajama) + u'/' + manifestName;
+    const QString marker = toRaw(BuiltinCat::gingerPajama) + u'/' + AnimationPack::manifestFileName;
     for (const QString& candidate : candidates) {
         if (QFileInfo::exists(QDir(candidate).filePath(marker)))
             return candidate;
@@ -65,7 +62,7 @@ std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory) {
     if (cat == BuiltinCat::drawn)
         return std::nullopt;
     const QString path = QDir(packsDirectory).filePath(toRaw(cat));
-    if (!QFileInfo::exists(QDir(path).filePath(manifestName)))
+    if (!QFileInfo::exists(QDir(path).filePath(AnimationPack::manifestFileName)))
         return std::nullopt;
     return path;
 }
@@ -88,8 +85,8 @@ std::optional<AnimationManifest> manifest(BuiltinCat cat) {
         if (!path)
             return std::nullopt;
         // Even our own manifest is read like any other: no link, nothing past its limit.
-        auto bytes =
-            BoundedFile::read(QDir(*path).filePath(manifestName), AnimationPack::manifestByteLimit);
+        auto bytes = BoundedFile::read(QDir(*path).filePath(AnimationPack::manifestFileName),
+                                       AnimationPack::manifestByteLimit);
         if (!bytes)
             return std::nullopt;
         auto decoded = AnimationManifest::fromJson(*bytes);
@@ -124,14 +121,3 @@ std::vector<BuiltinCat> selectable(const QString& packsDirectory) {
 }
 
 } // namespace BuiltinCats
-
-QImage dozelCropToContent(const QImage& image) {
-    const auto alpha = alphaBytes(image);
-    if (!alpha)
-        return image;
-    const auto bounds = visibleBounds(*alpha, image.width());
-    if (!bounds)
-        return image;
-    const QImage cropped = image.copy(*bounds);
-    return cropped.isNull() ? image : cropped;
-}

@@ -42,6 +42,3 @@ QStringList directoryCandidates();
 QString chooseDirectory(const QStringList& candidates);
 
 } // namespace BuiltinCats
-
-// Crops an image to its visible pixels (alpha 25 or more); an image with none comes back whole.
-QImage dozelCropToContent(const QImage& image);

@@ -1,9 +1,9 @@
 #include "assets/pack/PackThumbnail.h"
 
+#include "assets/io/AlphaBytes.h"
 #include "assets/io/BoundedFile.h"
 #include "assets/io/ImageCodec.h"
 #include "assets/pack/AnimationPack.h"
-#include "assets/pack/BuiltinCats.h"
 
 namespace {
 constexpr int thumbnailSide = 132;
@@ -19,7 +19,13 @@ std::optional<QImage> packThumbnail(const QString& packFolder, const AnimationMa
     const auto bytes = folder->read(sleep.first(), AnimationPack::frameByteLimit);
     if (!bytes)
         return std::nullopt;
-    const auto image = ImageCodec::decode(*bytes, ImageCodec::sniff(*bytes), thumbnailSide);
+    // The header's size bounds what decoding may allocate; no valid frame is larger.
+    const ImageFormat format = ImageCodec::sniff(*bytes);
+    const auto size = ImageCodec::pixelSize(*bytes, format);
+    if (!size || size->isEmpty() || size->width() > AnimationPack::maxFrameSide ||
+        size->height() > AnimationPack::maxFrameSide)
+        return std::nullopt;
+    const auto image = ImageCodec::decode(*bytes, format, thumbnailSide);
     if (!image)
         return std::nullopt;
     return dozelCropToContent(*image);
