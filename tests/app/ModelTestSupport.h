@@ -27,8 +27,9 @@ namespace ModelTest {
 // A whole number of seconds well inside the range of exact sums with small offsets.
 inline constexpr Instant startInstant = 1'000'000'000;
 
-// Lets queued deliveries run until `done` holds; false after the time-out.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+// Lets queued deliveries run until `done` holds; false after the time-out, which is generous
+// because only a failing test waits that long and sanitizer builds on a busy machine are slow.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {

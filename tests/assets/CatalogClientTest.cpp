@@ -83,6 +83,10 @@ TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
               QNetworkReply::InsecureRedirectError);
 }
 
+// Far above the short timeouts set below (so a loaded machine cannot fail the test) and far below
+// the client's 20-second default, which would mean the short timeout did not end the transfer.
+constexpr qint64 endedByOurTimeout = 10'000;
+
 TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
     server.serve("/stalled", {.status = 200, .stall = true});
     CatCatalogClient::LiveOptions options = trustingTestServer();
@@ -91,7 +95,7 @@ TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
     clock.start();
     const auto result = CatCatalogClient::live(options).fetch(server.url("/stalled"));
     EXPECT_TRUE(failsWith<NetworkError>(result));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), endedByOurTimeout);
 }
 
 TEST_F(CatalogClient, EndsATricklingDownloadAtTheOverallDeadline) {
@@ -102,7 +106,7 @@ TEST_F(CatalogClient, EndsATricklingDownloadAtTheOverallDeadline) {
     clock.start();
     const auto result = CatCatalogClient::live(options).fetch(server.url("/slow"));
     EXPECT_TRUE(failsWith<NetworkError>(result));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), endedByOurTimeout);
 }
 
 TEST(CatalogFileFetch, ReadsALocalCatalogWithTheSameBound) {

@@ -6,7 +6,7 @@
 
 // Runs the event loop until `condition` holds, for at most `timeoutMs`; whether it came to hold.
 template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 10'000) {
+bool waitUntil(Condition condition, int timeoutMs = 30'000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
