@@ -1,0 +1,9 @@
+#include "windows/settings/ChipPictures.h"
+
+namespace ChipPictures {
+
+QImage drawnCat() {
+    return {};
+}
+
+} // namespace ChipPictures
