@@ -238,7 +238,8 @@ TEST_F(SettingsView_, TabWalksTheControlsInReadingOrderWithARing) {
 }
 
 TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
-    open();
+    // A still preview, so the two pictures can be compared.
+    open().setReduceMotion(true);
     model->start();
     SessionSettings settings = model->settings();
     settings.workSeconds = 42 * 60;
@@ -249,6 +250,7 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
 
     view.reset();
     SettingsView& again = open();
+    again.setReduceMotion(true);
     EXPECT_EQ(again.preferencesColumn()->focusLength()->lineEdit()->text(),
               L10n::text("{0} 分钟").replace("{0}", "42"));
     EXPECT_TRUE(again.preferencesColumn()->completeBreakSwitch()->isChecked());

@@ -173,7 +173,8 @@ void SessionColumn::refresh() {
     progress->setProgress(model.progress());
     progress->setAccessibleName(L10n::text("本轮进度"));
 
-    SettingsPaper::setPreviewAnimated(preview, !reduceMotion && !model.machine().catVisible());
+    SettingsPaper::setPreviewAnimated(preview, !reduceMotion && !model.machine().catVisible(),
+                                      reduceMotion);
     chips->refresh();
 
     const auto action = primaryAction();

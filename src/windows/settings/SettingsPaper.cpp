@@ -1,5 +1,6 @@
 #include "windows/settings/SettingsPaper.h"
 
+#include "overlay/AnimalArtwork.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/TextStyle.h"
 
@@ -44,13 +45,20 @@ void setScriptTagText(QLabel* tag, const QString& text) {
         tag->setText(text.toUpper());
 }
 
-QWidget* animalPreview(DozelModel&) {
-    auto* preview = new QWidget;
+QWidget* animalPreview(DozelModel& model) {
+    AnimalArtworkFields fields;
+    fields.closeUpAnimal = true;
+    auto* preview = new AnimalArtwork(&model, fields);
     preview->setFixedSize(264, 122);
     return preview;
 }
 
-void setPreviewAnimated(QWidget*, bool) {}
+void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion) {
+    auto* artwork = static_cast<AnimalArtwork*>(preview);
+    artwork->setReduceMotion(reduceMotion);
+    if (artwork->fields().animated != animated)
+        artwork->setAnimated(animated);
+}
 
 QAbstractButton* tabButton(Tone, bool) {
     auto* button = new QPushButton;

@@ -40,7 +40,7 @@ void setScriptTagText(QLabel* tag, const QString& text);
 
 // The close-up live preview of the model's animal, 264 by 122 points.
 QWidget* animalPreview(DozelModel& model);
-void setPreviewAnimated(QWidget* preview, bool animated);
+void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion);
 
 enum class Tone { cream, pale, sun };
 QAbstractButton* tabButton(Tone tone, bool expands);
