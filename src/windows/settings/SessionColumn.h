@@ -46,7 +46,7 @@ private:
 
     DozelModel& model;
     std::function<void()> showAnimalSettings;
-    QLabel* tag = nullptr;
+    QWidget* tag = nullptr;
     FittedLabel* phaseTitle = nullptr;
     QLabel* countdown = nullptr;
     ProgressStrip* progress = nullptr;

@@ -5,14 +5,17 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 class DozelModel;
 class QAbstractButton;
-class QLabel;
-class QWidget;
 
 // The paper pieces of the settings window, each named with all of its parameters so it looks the
 // same on every redraw and in every review image.
+//
+// Cards and their tape are painted by the column they sit in (`PaperColumn`), behind the
+// column's controls, so their shadows fall on the ground around them; a card in the layout is
+// only a transparent slot that reserves the paper's room around its content.
 namespace SettingsPaper {
 
 struct CardSpec {
@@ -27,16 +30,16 @@ QWidget* card(QWidget* content, CardSpec spec);
 struct TapeSpec {
     double rotation;
     double width;
-    double offsetY; // from the card's top edge
+    double offsetY; // the strip's top edge from the card's top edge
 };
-// A strip of tape stuck over the top edge of a card.
+// A strip of tape stuck over the top edge of a card (returns the card).
 QWidget* taped(QWidget* card, TapeSpec spec);
 
 // The product word at a title size.
 QWidget* wordmark(double titleSize);
 // A small tilted ink label; its text changes with the language.
-QLabel* scriptTag(double tilt);
-void setScriptTagText(QLabel* tag, const QString& text);
+QWidget* scriptTag(double tilt);
+void setScriptTagText(QWidget* tag, const QString& text);
 
 // The close-up live preview of the model's animal, 264 by 122 points.
 QWidget* animalPreview(DozelModel& model);
@@ -44,16 +47,24 @@ void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion);
 
 enum class Tone { cream, pale, sun };
 QAbstractButton* tabButton(Tone tone, bool expands);
-QAbstractButton* quietButton(QColor color, DozelSymbol symbol);
 // A tab button with a symbol before its title.
 QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor);
+QAbstractButton* quietButton(QColor color, DozelSymbol symbol);
 
 // The faint hand-drawn rule between groups of controls.
 QWidget* divider();
 // A wobbly rule in a frame of its own.
 QWidget* greaseRule(QColor color, double lineWidth, quint64 seed, QSize frame);
 
-// The painted ground behind a window column.
-void paintGround(QWidget* widget);
-
 } // namespace SettingsPaper
+
+// A window column on the painted ground, which paints the cards and tape of the slots inside it.
+class PaperColumn final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PaperColumn(QWidget* column, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

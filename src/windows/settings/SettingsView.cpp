@@ -18,23 +18,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-namespace {
-
-// Paints the ground behind one column.
-class GroundColumn final : public QWidget {
-public:
-    explicit GroundColumn(QWidget* column) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(column);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { SettingsPaper::paintGround(this); }
-};
-
-} // namespace
-
 SettingsView::SettingsView(DozelModel& model, std::function<void()> showAnimalSettings,
                            std::function<void()> showCatCatalog, QWidget* parent)
     : QWidget(parent)
@@ -50,8 +33,8 @@ SettingsView::SettingsView(DozelModel& model, std::function<void()> showAnimalSe
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new GroundColumn(session));
-    layout->addWidget(new GroundColumn(preferences));
+    layout->addWidget(new PaperColumn(session));
+    layout->addWidget(new PaperColumn(preferences));
 
     focusRing = new FocusRing(this);
     orderTabs();
