@@ -14,8 +14,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <benchmark/benchmark.h>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,9 +49,9 @@ struct EvaluationPhoto {
 };
 
 constexpr std::array evaluationPhotos{
-    EvaluationPhoto{"kitten", false},   EvaluationPhoto{"kitten", true},
-    EvaluationPhoto{"squirrel", false}, EvaluationPhoto{"baboon", false},
-    EvaluationPhoto{"butterfly", false}, EvaluationPhoto{"plant", false},
+    EvaluationPhoto{"kitten", false},     EvaluationPhoto{"kitten", true},
+    EvaluationPhoto{"squirrel", false},   EvaluationPhoto{"baboon", false},
+    EvaluationPhoto{"butterfly", false},  EvaluationPhoto{"plant", false},
     EvaluationPhoto{"footballer", false}, EvaluationPhoto{"apple", false},
 };
 
@@ -152,10 +152,10 @@ void cutoutQualityAverage(benchmark::State& state) {
 // enlarged to the largest size a photo is imported at, as a camera photo would arrive.
 void cutoutLarge(benchmark::State& state, EvaluationPhoto photo) {
     const QImage small = evaluationImage(photo);
-    const QImage large = small.scaled(small.size().scaled(AnimalPhoto::maximumSide,
-                                                          AnimalPhoto::maximumSide,
-                                                          Qt::KeepAspectRatio),
-                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage large =
+        small.scaled(small.size().scaled(AnimalPhoto::maximumSide, AnimalPhoto::maximumSide,
+                                         Qt::KeepAspectRatio),
+                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const AnimalPhoto input = photoOf(large);
     const QImage traced = tracedSubject(photo.name, small.size(), large.size());
     double iou = 0;
@@ -172,6 +172,30 @@ void cutoutLarge(benchmark::State& state, EvaluationPhoto photo) {
         iou = intersectionOverUnion(alpha, traced);
     }
     state.counters["IoU"] = iou;
+}
+
+// The stages of that cutout on their own, to see where its time goes.
+QImage largeKitten() {
+    const QImage small = evaluationImage(EvaluationPhoto{"kitten", false});
+    return small.scaled(AnimalPhoto::maximumSide, AnimalPhoto::maximumSide, Qt::KeepAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+void cutoutStageSegmentation(benchmark::State& state) {
+    const QImage image = largeKitten();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CutoutEngine::foregroundMask(image));
+    }
+}
+
+void cutoutStageResultPng(benchmark::State& state) {
+    const AnimalPhoto photo = photoOf(largeKitten());
+    const auto soft = CutoutEngine::foregroundMask(photo.image);
+    std::vector<std::uint8_t> mask(soft->size());
+    std::ranges::transform(*soft, mask.begin(), BackgroundRemoval::maskByte);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BackgroundRemoval::applyMask(mask, photo));
+    }
 }
 
 } // namespace
@@ -202,3 +226,5 @@ BENCHMARK_CAPTURE(cutoutLarge, squirrel, EvaluationPhoto{"squirrel", false})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutoutLarge, footballer, EvaluationPhoto{"footballer", false})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(cutoutStageSegmentation)->Unit(benchmark::kMillisecond);
+BENCHMARK(cutoutStageResultPng)->Unit(benchmark::kMillisecond);
