@@ -1,5 +1,6 @@
 #include "assets/SyntheticPhoto.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,9 +11,27 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
+
+// A PNG cut off in the middle of its pixel data: the header still reads, decoding fails.
+QByteArray truncatedPng(const QByteArray& png) {
+    const qsizetype data = png.indexOf("IDAT");
+    return png.left(data + 4 + (png.size() - data) / 3);
+}
+QByteArray truncatedPng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return truncatedPng(png);
+}
 
 struct Outcome {
     int status = -1;
@@ -26,9 +45,7 @@ class DozelExecutableTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    // `programPath` replaces what the program receives as its first argument.
-    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
-                const QString& programPath = {}) {
+    QProcessEnvironment environmentFor(const QString& language) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QString home = root.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
@@ -38,7 +55,13 @@ protected:
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
         environment.insert(QStringLiteral("DOZEL_CATALOG_DIR"), home + QStringLiteral("/cats"));
         environment.insert(QStringLiteral("DOZEL_LANGUAGE"), language);
+        return environment;
+    }
 
+    // `programPath` replaces what the program receives as its first argument.
+    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
+                const QString& programPath = {}) {
+        const QProcessEnvironment environment = environmentFor(language);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(root.path());
@@ -59,10 +82,14 @@ protected:
                 process.readAllStandardError()};
     }
 
+    // How the first frame of a test pack is stored. A noisy frame carries a damaged colour
+    // profile chunk, which the PNG decoder skips with a warning; a truncated one ends in the
+    // middle of its pixel data, which the decoder fails on.
+    enum class FirstFrame { clean, noisy, truncated };
+
     // A small pack folder in the working folder: two distinct frames, a 0.5 s entry and a
-    // 0.25 s leave at 12 fps. A noisy pack's first frame carries a damaged colour profile chunk,
-    // which the PNG decoder skips with a warning.
-    void writePack(const QString& name, double fps = 12, bool noisy = false) {
+    // 0.25 s leave at 12 fps.
+    void writePack(const QString& name, double fps = 12, FirstFrame first = FirstFrame::clean) {
         const QDir folder(root.filePath(name));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         for (const auto& [file, colour] : {std::pair{"a.png", Qt::darkRed}, {"b.png", Qt::blue}}) {
@@ -70,13 +97,16 @@ protected:
             frame.fill(colour);
             ASSERT_TRUE(frame.save(folder.filePath(QString::fromUtf8(file)), "PNG"));
         }
-        if (noisy) {
+        if (first != FirstFrame::clean) {
             QFile frame(folder.filePath(QStringLiteral("a.png")));
             ASSERT_TRUE(frame.open(QIODevice::ReadWrite));
             QByteArray png = frame.readAll();
             const qsizetype afterHeader = 8 + 25; // signature, then the IHDR chunk
-            png.insert(afterHeader, QByteArray("\0\0\0\x07iCCPx\0\0junk\0\0\0\0", 19));
-            frame.seek(0);
+            if (first == FirstFrame::noisy)
+                png.insert(afterHeader, QByteArray("\0\0\0\x07iCCPx\0\0junk\0\0\0\0", 19));
+            else
+                png = truncatedPng(png);
+            frame.resize(0);
             frame.write(png);
         }
         const QJsonObject manifest{
@@ -106,6 +136,39 @@ protected:
         file.write(bytes);
     }
 
+    // Runs dozel in the working folder and answers its exit status and the peak of its resident
+    // memory in kilobytes, which only the parent learns, from wait4.
+    std::pair<int, long> runMeasured(const QStringList& arguments) {
+        std::vector<QByteArray> storage;
+        auto pointers = [&](const QStringList& texts) {
+            std::vector<char*> list;
+            for (const QString& text : texts)
+                list.push_back(storage.emplace_back(text.toLocal8Bit()).data());
+            list.push_back(nullptr);
+            return list;
+        };
+        storage.reserve(size_t(arguments.size()) + 200);
+        std::vector<char*> argv = pointers(QStringList{DOZEL_EXECUTABLE} + arguments);
+        std::vector<char*> envp = pointers(environmentFor(QStringLiteral("en")).toStringList());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const QByteArray folder = QFile::encodeName(root.path());
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+        pid_t child = -1;
+        const int spawned =
+            posix_spawn(&child, DOZEL_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return {-1, 0};
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+            return {-1, 0};
+        return {WEXITSTATUS(status), usage.ru_maxrss};
+    }
+
     QTemporaryDir root;
 };
 
@@ -130,7 +193,9 @@ const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
 TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
     writePack(QStringLiteral("pack"));
     writePack(QStringLiteral("fast pack"), 40);
-    writePack(QStringLiteral("noisy pack"), 12, true);
+    writePack(QStringLiteral("noisy pack"), 12, FirstFrame::noisy);
+    writePack(QStringLiteral("damaged pack"), 12, FirstFrame::truncated);
+    writeFile("damaged.png", truncatedPng(SyntheticPhoto::animalOnGrass(240, 180)));
     const QByteArray badPack =
         "Animation pack check failed: Invalid animation pack: Needs version 1, "
         "a name, author, rights note, 6–30 fps and sleep frames\n";
@@ -179,6 +244,18 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          packSummary,
          {}},
         {"pack refused", {"--check-animation-pack", "fast pack"}, "en", 1, {}, badPack},
+        {"the image decoder's errors stay out of standard error too",
+         {"--check-animation-pack", "damaged pack"},
+         "en",
+         1,
+         {},
+         "Animation pack check failed: Invalid animation pack: Can't decode frame a.png\n"},
+        {"and for a photo",
+         {"--remove-background", "damaged.png", "new.png"},
+         "en",
+         1,
+         {},
+         "Background removal failed: Can't read this image. Choose a PNG, JPEG or HEIC.\n"},
         {"later modes are never looked at",
          {"--acceptance", "report", "--remove-background", "--check-animation-pack", "pack"},
          "en",
@@ -267,6 +344,20 @@ TEST_F(DozelExecutableTest, CutsOutIntoANewFileAndNeverOverwritesOne) {
     EXPECT_EQ(contents("photo.png"), photo);
     EXPECT_EQ(QDir(root.path()).entryList({".dozel-cutout-*"}, QDir::Hidden | QDir::Files),
               QStringList());
+}
+
+// A 468-byte HEIF whose primary image states 40 × 30 but is a grid with a canvas of 30,000 ×
+// 30,000: refused as too large before anything of that canvas is allocated (decoding it took
+// gigabytes and half a minute).
+TEST_F(DozelExecutableTest, RefusesAHeifGridBombWithoutBuildingIt) {
+    const QString bomb = QStringLiteral(DOZEL_TEST_FIXTURES "/heif-grid-bomb.heic");
+    const Outcome outcome = run({"--remove-background", bomb, "cutout.png"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "Background removal failed: Image too large. Stay under 20 MB and 40 "
+                           "megapixels.\n");
+    const auto [status, peakKilobytes] = runMeasured({"--remove-background", bomb, "cutout.png"});
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(peakKilobytes, 400 * 1024); // about 50 MB with the sanitizers
 }
 
 TEST_F(DozelExecutableTest, ThePathTheProgramIsCalledByIsAnArgumentToo) {

@@ -262,7 +262,7 @@ constexpr TranslationPair translations[] = {
     {"输出已存在或无法创建；未覆盖已有文件。", "The output already exists or couldn't be created; no file was overwritten."},
     {"运行时检查失败：{0}", "Runtime checks failed: {0}"},
     {"这只内置猫咪的素材不在本机，无法选择。", "This built-in cat's artwork isn't on this computer, so it can't be chosen."},
-    {"这张照片有背景；此系统不支持自动抠图，可先导出透明 PNG 再导入。", "This photo has a background and this system has no auto cutout. Export a transparent PNG first."},
+    {"这张照片有背景；这个版本的 Dozel 不含自动抠图，可先导出透明 PNG 再导入。", "This photo has a background and this build of Dozel has no auto cutout. Export a transparent PNG first."},
     {"这张照片没有透明背景。可点「{0}」，或导入透明 PNG。", "This photo has no transparent background. Choose {0}, or import a transparent PNG."},
     {"退出 Dozel", "Quit Dozel"},
     {"退出验收", "Quit Acceptance"},
