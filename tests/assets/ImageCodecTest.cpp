@@ -56,7 +56,7 @@ TEST(ImageCodec, EveryEffortKeepsThePixels) {
     ASSERT_TRUE(compact && fast);
     EXPECT_LT(compact->size(), fast->size());
     for (const auto& png : {*compact, *fast}) {
-        const auto decoded = ImageCodec::decode(png, ImageFormat::png, 64);
+        const auto decoded = ImageCodec::decode(png, ImageFormat::png, 64, 1e6);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), image);
     }
