@@ -14,6 +14,7 @@
 #include "windows/settings/SettingsNotes.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -273,6 +274,55 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
     keep(before, QStringLiteral("reopen-before"));
     keep(after, QStringLiteral("reopen-after"));
     EXPECT_TRUE(after == before);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+AnimalChip* chipFor(SettingsView& window, const AnimalSource& source) {
+    for (AnimalChip* chip : window.sessionColumn()->chipRow()->chips()) {
+        if (chip->source() == source)
+            return chip;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsView_, ChipsFollowTheChoicesAndTheBreak) {
+    SettingsView& window = open();
+    const auto drawn = AnimalSource::builtIn(BuiltinCat::drawn);
+    ASSERT_NE(chipFor(window, drawn), nullptr);
+    EXPECT_EQ(chipFor(window, AnimalSource::photo()), nullptr);
+
+    // An imported photo brings its chip, selected.
+    QImage photo(64, 48, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(200, 120, 40));
+    model->importAnimalData(pngOf(photo));
+    ASSERT_NE(chipFor(window, AnimalSource::photo()), nullptr);
+    EXPECT_TRUE(chipFor(window, AnimalSource::photo())->isSelected());
+    EXPECT_EQ(window.sessionColumn()->animalLink()->text(), QStringLiteral("Change Animal Photo…"));
+
+    // A click on another chip chooses that animal.
+    QTest::mouseClick(chipFor(window, drawn), Qt::LeftButton);
+    EXPECT_EQ(model->animalSource(), drawn);
+    EXPECT_TRUE(chipFor(window, drawn)->isSelected());
+    EXPECT_FALSE(chipFor(window, AnimalSource::photo())->isSelected());
+
+    // During a break every chip is disabled and the chosen one still shows as chosen.
+    model->callCat();
+    for (AnimalChip* chip : window.sessionColumn()->chipRow()->chips())
+        EXPECT_FALSE(chip->isEnabled());
+    EXPECT_TRUE(chipFor(window, drawn)->isSelected());
+    QTest::mouseClick(chipFor(window, AnimalSource::photo()), Qt::LeftButton);
+    EXPECT_EQ(model->animalSource(), drawn);
 }
 
 } // namespace
