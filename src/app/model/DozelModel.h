@@ -250,6 +250,8 @@ public:
 
     // Shows the folder panel and loads the chosen pack off the GUI thread.
     void chooseAnimationPack();
+    // Loads a pack folder given otherwise (dropped on the animal window) the same way.
+    void importAnimationFolder(const QString& folder);
     // Makes a loaded pack the imported pack and the animal.
     void importAnimationPack(const AnimationPack& pack);
 

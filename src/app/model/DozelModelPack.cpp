@@ -40,6 +40,17 @@ void DozelModel::chooseAnimationPack() {
     });
 }
 
+void DozelModel::importAnimationFolder(const QString& folder) {
+    if (!canEditAnimal()) {
+        setAnimalError(L10n::text("请停止休息并等待图片处理结束，再导入动画。"));
+        return;
+    }
+    const QUuid operation = QUuid::createUuid();
+    animationImportOperation_ = operation;
+    publish(importingAnimation_, true, &DozelModel::importingAnimationChanged);
+    loadAnimation(folder, operation, animalSessionGeneration_, packLoader_);
+}
+
 void DozelModel::loadAnimation(const QString& folder, QUuid operation, qint64 generation,
                                const PackLoader& loader) {
     whenFinished(

@@ -75,6 +75,8 @@ void CatCatalogController::setEntries(std::vector<CatCatalogEntry> entries) {
 }
 
 void CatCatalogController::setBusyID(std::optional<QString> id) {
+    if (!id)
+        m_claim.reset();
     if (m_busyID == id)
         return;
     m_busyID = std::move(id);
@@ -134,6 +136,10 @@ void CatCatalogController::refresh() {
 
 void CatCatalogController::install(const CatCatalogEntry& entry) {
     if (m_busyID || !m_canModify())
+        return;
+    // Another window's controller may be changing the store.
+    m_claim = m_store->claimChange(entry.id);
+    if (!m_claim)
         return;
     setBusyID(entry.id);
     runAway([client = m_client, entry] { return client.download(entry); },
@@ -204,6 +210,9 @@ void CatCatalogController::stopInstall(std::optional<QString> message) {
 void CatCatalogController::remove(const QString& id) {
     if (m_busyID || !m_canModify())
         return;
+    const auto claim = m_store->claimChange(id);
+    if (!claim)
+        return;
     if (auto removed = m_store->remove(id); !removed) {
         publishFailure(removed.error());
         return;
@@ -214,8 +223,12 @@ void CatCatalogController::remove(const QString& id) {
     setErrorMessage(std::nullopt);
 }
 
+std::optional<QString> CatCatalogController::changingID() const {
+    return m_busyID ? m_busyID : m_store->changingID();
+}
+
 CatCatalogController::Action CatCatalogController::action(const CatCatalogEntry& entry) const {
-    if (m_busyID == entry.id)
+    if (changingID() == entry.id)
         return Action::busy;
     if (const auto installed = m_installedVersions.constFind(entry.id);
         installed != m_installedVersions.constEnd())

@@ -39,6 +39,8 @@ public:
     const QMap<QString, qint64>& installedVersions() const { return m_installedVersions; }
     // The cat being downloaded and installed.
     const std::optional<QString>& busyID() const { return m_busyID; }
+    // The cat that this controller or any other one over the same store is changing now.
+    std::optional<QString> changingID() const;
     bool refreshing() const { return m_refreshing; }
     // The text of the last failure; cleared by the next success.
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
@@ -61,6 +63,8 @@ public:
     QStringList installedOnlyIDs() const;
     // The installed cat's name, or the id itself.
     QString displayName(const QString& id) const;
+    // Lists the installed cats again (another window may have changed them).
+    void relist() { syncInstalled(); }
 
 signals:
     void entriesChanged();
@@ -106,4 +110,6 @@ private:
     QString m_appVersion;
     std::function<bool()> m_canModify;
     std::function<void()> m_onChanged;
+    // This controller's hold on the store's one change at a time, while it installs.
+    std::shared_ptr<void> m_claim;
 };

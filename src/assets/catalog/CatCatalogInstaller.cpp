@@ -208,3 +208,21 @@ std::expected<void, CatCatalogFailure> CatCatalogStore::remove(const QString& id
     emptyCaches();
     return {};
 }
+
+std::shared_ptr<void> CatCatalogStore::claimChange(const QString& id) {
+    const std::shared_ptr<ChangeClaim> claim = m_claim;
+    const std::lock_guard hold(claim->lock);
+    if (claim->id)
+        return nullptr;
+    claim->id = id;
+    // The pointer only marks the claim as held; the deleter releases it.
+    return std::shared_ptr<void>(claim.get(), [claim](void*) {
+        const std::lock_guard release(claim->lock);
+        claim->id.reset();
+    });
+}
+
+std::optional<QString> CatCatalogStore::changingID() const {
+    const std::lock_guard hold(m_claim->lock);
+    return m_claim->id;
+}

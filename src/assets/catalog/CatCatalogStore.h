@@ -60,7 +60,21 @@ public:
     // Deletes an installed cat's folder.
     std::expected<void, CatCatalogFailure> remove(const QString& id);
 
+    // One change of the installed cats at a time across every catalog window: an install holds
+    // the claim from its download to its commit, a removal while it deletes. A window opened
+    // again while an older one installs gets a new controller that knows nothing of that
+    // install; the claim is what keeps the two apart. None while another change holds it; the
+    // claim ends when its last copy is dropped.
+    std::shared_ptr<void> claimChange(const QString& id);
+    // The cat whose change holds the claim now.
+    std::optional<QString> changingID() const;
+
 private:
+    struct ChangeClaim {
+        std::mutex lock;
+        std::optional<QString> id;
+    };
+
     QString m_root;
     // Guards the two caches only; never held while files are read.
     std::mutex m_lock;
@@ -69,4 +83,6 @@ private:
     // One install or removal at a time, whoever asks: two windows installing the same cat
     // would otherwise swap folders under each other and strand a backup.
     std::mutex m_changeLock;
+    // Shared with the claims handed out, so a claim may outlive the store.
+    std::shared_ptr<ChangeClaim> m_claim = std::make_shared<ChangeClaim>();
 };

@@ -1,0 +1,403 @@
+#include "windows/catalog/CatCatalogView.h"
+
+#include "app/model/DozelModel.h"
+#include "assets/catalog/CatCatalogStore.h"
+#include "localization/L10n.h"
+#include "style/buttons/PaperChipButton.h"
+#include "style/buttons/QuietPaperButton.h"
+#include "style/palette/DozelPalette.h"
+#include "style/paper/PaintedGround.h"
+#include "style/paper/PaperCard.h"
+#include "style/type/TextStyle.h"
+#include "windows/catalog/CatalogTexts.h"
+#include "windows/kit/FocusRing.h"
+#include "windows/kit/PaperSpinner.h"
+#include "windows/settings/SettingsPaper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int padding = 20;
+constexpr int thumbnailSide = 40;
+
+// The sheet the whole content is written on: the window's texts are ink on paper.
+const PaperCard sheet(0.2, 97, 1.4, 0);
+
+QLabel* text(QFont font, bool wraps = false) {
+    auto* label = new QLabel;
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wraps);
+    return label;
+}
+
+void setTextIfChanged(QLabel* label, const QString& value) {
+    if (label->text() != value)
+        label->setText(value);
+}
+
+void setTextIfChanged(QAbstractButton* button, const QString& value) {
+    if (button->text() != value)
+        button->setText(value);
+}
+
+void setShown(QWidget* widget, bool shown) {
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
+} // namespace
+
+// --- The view ----------------------------------------------------------------------------------
+
+CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStore> store,
+                               QWidget* parent)
+    : CatCatalogView(model, std::move(store), Source{}, parent) {}
+
+CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStore> store,
+                               Source source, QWidget* parent)
+    : QWidget(parent)
+    , model(model) {
+    setFixedSize(contentSize);
+    setFont(dozelTypeFace());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Highlight, DozelPalette::accent);
+    palette.setColor(QPalette::WindowText, DozelPalette::ink);
+    palette.setColor(QPalette::Text, DozelPalette::ink);
+    setPalette(palette);
+
+    // Both functions ask this model: whether the animal may change, and to re-read the installed
+    // cats after a change.
+    DozelModel* shared = &model;
+    catalog = std::make_unique<CatCatalogController>(
+        std::move(store), std::move(source.client), std::move(source.url),
+        CatCatalogLocation::appVersion(), [shared] { return shared->canEditAnimal(); },
+        [shared] { shared->refreshInstalledCats(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    title = text(dozelDisplay(20, FontWeight::bold));
+    header->addWidget(title, 0, Qt::AlignBottom);
+    header->addStretch(1);
+    refresher = new QuietPaperButton(QString(), DozelPalette::stamp);
+    header->addWidget(refresher, 0, Qt::AlignBottom);
+    layout->addLayout(header);
+    connect(refresher, &QAbstractButton::clicked, this, [this] { catalog->refresh(); });
+
+    layout->addWidget(SettingsPaper::divider());
+
+    error = text(dozelType(11, FontWeight::regular), true);
+    QPalette stamp = error->palette();
+    stamp.setColor(QPalette::WindowText, DozelPalette::stamp);
+    error->setPalette(stamp);
+    layout->addWidget(error);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    list = new QWidget;
+    list->setAutoFillBackground(false);
+    listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(10);
+    empty = text(dozelType(12, FontWeight::regular));
+    empty->setContentsMargins(0, 10, 0, 10);
+    listLayout->addWidget(empty);
+    installedLabel = text(dozelLabel(11, FontWeight::bold));
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+
+    layout->addWidget(SettingsPaper::divider());
+    footer = text(dozelType(11, FontWeight::regular), true);
+    QPalette faded = footer->palette();
+    faded.setColor(QPalette::WindowText, DozelPalette::withOpacity(DozelPalette::ink, 0.72));
+    footer->setPalette(faded);
+    layout->addWidget(footer);
+
+    focusRing = new FocusRing(this);
+
+    connect(catalog.get(), &CatCatalogController::changed, this, &CatCatalogView::refresh);
+    connect(&model, &DozelModel::changed, this, &CatCatalogView::refresh);
+    connect(&model, &DozelModel::installedCatsChanged, catalog.get(),
+            &CatCatalogController::relist);
+    foreignChange.setInterval(400);
+    connect(&foreignChange, &QTimer::timeout, this, [this] {
+        if (!catalog->store()->changingID()) {
+            foreignChange.stop();
+            catalog->relist();
+        }
+        refresh();
+    });
+    refresh();
+}
+
+CatCatalogView::~CatCatalogView() {
+    // A controller in the middle of an install finishes it (the staged pack is committed and
+    // the model told); it goes once nothing runs any more.
+    if (catalog->busyID() || catalog->refreshing()) {
+        CatCatalogController* still = catalog.release();
+        connect(still, &CatCatalogController::changed, still, [still] {
+            if (!still->busyID() && !still->refreshing())
+                still->deleteLater();
+        });
+    }
+}
+
+void CatCatalogView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!refreshedOnce) {
+        refreshedOnce = true;
+        catalog->refresh();
+    }
+}
+
+void CatCatalogView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintedGround::paint(painter, QRectF(rect()));
+    sheet.paint(painter, QRectF(rect()).adjusted(8, 8, -8, -8));
+}
+
+std::vector<CatalogRow*> CatCatalogView::rows() const {
+    std::vector<CatalogRow*> all = entryRows;
+    all.insert(all.end(), installedRows.begin(), installedRows.end());
+    return all;
+}
+
+CatalogRow* CatCatalogView::row(const QString& id) const {
+    for (CatalogRow* row : rows()) {
+        if (row->id() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+void CatCatalogView::rebuildRows() {
+    QStringList entryIDs;
+    for (const CatCatalogEntry& entry : catalog->entries())
+        entryIDs << entry.id;
+    const QStringList installedIDs = catalog->installedOnlyIDs();
+    if (entryIDs == builtEntryIDs && installedIDs == builtInstalledIDs) {
+        // Same rows: only their entries may have new names, sizes or versions.
+        for (std::size_t i = 0; i < entryRows.size(); ++i)
+            entryRows[i]->setEntry(catalog->entries()[i]);
+        return;
+    }
+    builtEntryIDs = entryIDs;
+    builtInstalledIDs = installedIDs;
+
+    // Everything between the empty note and the closing stretch goes; a row whose button led
+    // here finishes its click first.
+    while (listLayout->count() > 2) {
+        QLayoutItem* item = listLayout->takeAt(1);
+        if (QWidget* widget = item->widget()) {
+            if (widget == installedLabel) {
+                widget->hide();
+            } else {
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+        delete item;
+    }
+    entryRows.clear();
+    installedRows.clear();
+    int at = 1;
+    for (const CatCatalogEntry& entry : catalog->entries()) {
+        auto* row = new CatalogRow(*catalog, model, entry);
+        listLayout->insertWidget(at++, row);
+        listLayout->insertWidget(at++, SettingsPaper::divider());
+        entryRows.push_back(row);
+    }
+    if (!installedIDs.isEmpty()) {
+        listLayout->insertWidget(at++, installedLabel);
+        installedLabel->show();
+        for (const QString& id : installedIDs) {
+            auto* row = new CatalogRow(*catalog, model, id);
+            listLayout->insertWidget(at++, row);
+            listLayout->insertWidget(at++, SettingsPaper::divider());
+            installedRows.push_back(row);
+        }
+    }
+}
+
+void CatCatalogView::refresh() {
+    const auto changing = catalog->changingID();
+    if (changing && !catalog->busyID() && !foreignChange.isActive())
+        foreignChange.start();
+
+    setTextIfChanged(title, L10n::text("官方猫咪目录"));
+    setTextIfChanged(refresher, L10n::text("刷新目录"));
+    refresher->setToolTip(L10n::text("刷新目录"));
+    refresher->setEnabled(!catalog->refreshing() && !changing);
+
+    const auto& message = catalog->errorMessage();
+    setShown(error, message.has_value());
+    setTextIfChanged(error, message.value_or(QString()));
+
+    rebuildRows();
+    setShown(empty, catalog->entries().empty() && builtInstalledIDs.isEmpty());
+    setTextIfChanged(empty, L10n::text("目录为空"));
+    setTextIfChanged(installedLabel, L10n::text("已安装"));
+    for (CatalogRow* row : rows())
+        row->refresh();
+
+    setTextIfChanged(footer, L10n::text("已下载的猫咪在离线时仍可使用"));
+}
+
+// --- A row -------------------------------------------------------------------------------------
+
+CatalogRow::CatalogRow(CatCatalogController& controller, const DozelModel& model,
+                       const CatCatalogEntry& entry, QWidget* parent)
+    : QWidget(parent)
+    , controller(controller)
+    , model(model)
+    , catID(entry.id)
+    , entry(entry) {
+    build(true);
+    refresh();
+}
+
+CatalogRow::CatalogRow(CatCatalogController& controller, const DozelModel& model,
+                       const QString& id, QWidget* parent)
+    : QWidget(parent)
+    , controller(controller)
+    , model(model)
+    , catID(id) {
+    build(false);
+    refresh();
+}
+
+void CatalogRow::build(bool catalogEntry) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    thumbnail = new QLabel;
+    thumbnail->setFixedSize(thumbnailSide, thumbnailSide);
+    thumbnail->setAlignment(Qt::AlignCenter);
+    layout->addWidget(thumbnail, 0, catalogEntry ? Qt::AlignTop : Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    name = text(catalogEntry ? dozelDisplay(14, FontWeight::bold)
+                             : dozelType(12, FontWeight::regular));
+    texts->addWidget(name);
+    if (catalogEntry) {
+        source = text(dozelType(11, FontWeight::regular));
+        texts->addWidget(source);
+        rights = text(dozelType(11, FontWeight::regular));
+        texts->addWidget(rights);
+        QFont digits = dozelType(11, FontWeight::regular);
+        size = text(digits);
+        texts->addWidget(size);
+    }
+    layout->addLayout(texts, 1);
+    layout->addSpacing(8);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(5);
+    spinner = new PaperSpinner(DozelPalette::stamp);
+    actions->addWidget(spinner);
+    status = text(dozelType(11, FontWeight::regular));
+    actions->addWidget(status);
+    actions->addSpacing(3);
+    action = new PaperChipButton(QString(), false);
+    actions->addWidget(action);
+    removal = new PaperChipButton(QString(), false);
+    actions->addWidget(removal);
+    layout->addLayout(actions);
+    layout->setAlignment(actions, catalogEntry ? Qt::AlignTop : Qt::AlignVCenter);
+
+    connect(action, &QAbstractButton::clicked, this, [this] {
+        if (this->entry)
+            this->controller.install(*this->entry);
+    });
+    connect(removal, &QAbstractButton::clicked, this,
+            [this] { this->controller.remove(catID); });
+}
+
+void CatalogRow::setEntry(const CatCatalogEntry& newEntry) {
+    entry = newEntry;
+}
+
+void CatalogRow::refresh() {
+    using Action = CatCatalogController::Action;
+    const bool editable = model.canEditAnimal();
+    const bool changing = controller.changingID().has_value();
+
+    if (entry) {
+        setTextIfChanged(name, CatalogTexts::name(*entry));
+        setTextIfChanged(source, CatalogTexts::source(*entry));
+        const QString rightsLine = CatalogTexts::rights(*entry);
+        setShown(rights, !rightsLine.isEmpty());
+        // One line: the rights text may be long.
+        const QString elided =
+            rights->fontMetrics().elidedText(rightsLine, Qt::ElideRight, std::max(80, width() - 200));
+        setTextIfChanged(rights, elided);
+        rights->setToolTip(rightsLine);
+        const QString sizeLine = CatalogTexts::size(*entry);
+        setShown(size, !sizeLine.isEmpty());
+        setTextIfChanged(size, sizeLine);
+        shown = controller.action(*entry);
+    } else {
+        setTextIfChanged(name, controller.displayName(catID));
+        shown = Action::installed;
+    }
+
+    const bool installed = controller.installedVersions().contains(catID);
+    if (installed && thumbnail->pixmap().isNull()) {
+        if (const auto image = controller.store()->thumbnail(catID)) {
+            thumbnail->setPixmap(QPixmap::fromImage(image->scaled(
+                thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+    } else if (!installed && !thumbnail->pixmap().isNull()) {
+        thumbnail->setPixmap(QPixmap());
+    }
+
+    const bool busy = shown == Action::busy;
+    setShown(spinner, busy);
+    setShown(status, busy || (entry && shown == Action::installed));
+    setTextIfChanged(status, L10n::text(busy ? "正在下载…" : "已安装"));
+
+    const bool offersInstall = shown == Action::download || shown == Action::update;
+    setShown(action, offersInstall);
+    setTextIfChanged(action, L10n::text(shown == Action::update ? "更新" : "下载"));
+    action->setEnabled(editable && !changing);
+
+    setShown(removal, shown == Action::installed);
+    setTextIfChanged(removal, L10n::text("移除"));
+    // Remove stays pressable while another cat downloads; the controller then does nothing.
+    removal->setEnabled(editable);
+
+    const QString why = editable ? QString() : L10n::text("请先停止休息，再更换猫咪。");
+    action->setToolTip(why);
+    removal->setToolTip(why);
+}
+
+QString CatalogRow::nameText() const {
+    return name->text();
+}
+QString CatalogRow::sourceText() const {
+    return source ? source->text() : QString();
+}
+QString CatalogRow::rightsText() const {
+    return rights && !rights->isHidden() ? rights->toolTip() : QString();
+}
+QString CatalogRow::sizeText() const {
+    return size && !size->isHidden() ? size->text() : QString();
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "assets/catalog/CatCatalogClient.h"
+#include "assets/catalog/CatCatalogController.h"
+#include "assets/catalog/CatCatalogLocation.h"
+
+#include <QSize>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class CatCatalogStore;
+class CatalogRow;
+class DozelModel;
+class FocusRing;
+class QAbstractButton;
+class QLabel;
+class QVBoxLayout;
+
+// The content of the catalog window: the cats of the online catalog and the cats installed from
+// it, with download, update and remove buttons, the progress of an install and the last failure
+// in one line. A view over one catalog controller made with the view, which lists the installed
+// cats at once and refreshes the catalog when the view is first shown; the host makes a new
+// view at every showing, so each showing starts afresh.
+//
+// Buttons that change the installed cats are disabled while the animal may not change, and
+// while any window's install runs. A controller still installing when its view goes finishes
+// that install before it goes too.
+class CatCatalogView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize contentSize{520, 470};
+
+    // Where the catalog comes from; by default the standard client and the configured URL.
+    struct Source {
+        CatCatalogClient client = CatCatalogClient::live();
+        std::optional<QUrl> url = CatCatalogLocation::url();
+    };
+
+    CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStore> store,
+                   QWidget* parent = nullptr);
+    CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStore> store, Source source,
+                   QWidget* parent = nullptr);
+    ~CatCatalogView() override;
+
+    CatCatalogController& controller() const { return *catalog; }
+    QAbstractButton* refreshButton() const { return refresher; }
+    QLabel* errorLine() const { return error; }
+    QLabel* emptyNote() const { return empty; }
+    // The rows shown now: the catalog's entries in order, then the installed-only cats.
+    std::vector<CatalogRow*> rows() const;
+    CatalogRow* row(const QString& id) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildRows();
+
+    DozelModel& model;
+    std::unique_ptr<CatCatalogController> catalog;
+    bool refreshedOnce = false;
+    QAbstractButton* refresher = nullptr;
+    QLabel* title = nullptr;
+    QLabel* error = nullptr;
+    QLabel* empty = nullptr;
+    QLabel* installedLabel = nullptr;
+    QLabel* footer = nullptr;
+    QWidget* list = nullptr;
+    QVBoxLayout* listLayout = nullptr;
+    std::vector<CatalogRow*> entryRows;
+    std::vector<CatalogRow*> installedRows;
+    QStringList builtEntryIDs;
+    QStringList builtInstalledIDs;
+    // Watches another window's change of the store while it runs (it tells this view nothing).
+    QTimer foreignChange;
+    FocusRing* focusRing = nullptr;
+};
+
+// One row of the catalog list: a catalog entry with its name, source, rights and size and its
+// action, or an installed cat the catalog no longer lists, with its name and remove button.
+class CatalogRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // A row for a catalog entry.
+    CatalogRow(CatCatalogController& controller, const DozelModel& model,
+               const CatCatalogEntry& entry, QWidget* parent = nullptr);
+    // A row for an installed cat only.
+    CatalogRow(CatCatalogController& controller, const DozelModel& model, const QString& id,
+               QWidget* parent = nullptr);
+
+    void refresh();
+    void setEntry(const CatCatalogEntry& entry);
+
+    const QString& id() const { return catID; }
+    QString nameText() const;
+    QString sourceText() const;
+    QString rightsText() const;
+    QString sizeText() const;
+    // "download", "update", "installed", "busy" or, for an installed-only cat, "installed".
+    CatCatalogController::Action shownAction() const { return shown; }
+    QAbstractButton* actionButton() const { return action; }
+    QAbstractButton* removeButton() const { return removal; }
+    QLabel* statusLabel() const { return status; }
+
+private:
+    void build(bool catalogEntry);
+
+    CatCatalogController& controller;
+    const DozelModel& model;
+    QString catID;
+    std::optional<CatCatalogEntry> entry;
+    CatCatalogController::Action shown = CatCatalogController::Action::installed;
+    QLabel* thumbnail = nullptr;
+    QLabel* name = nullptr;
+    QLabel* source = nullptr;
+    QLabel* rights = nullptr;
+    QLabel* size = nullptr;
+    QWidget* spinner = nullptr;
+    QLabel* status = nullptr;
+    QAbstractButton* action = nullptr;
+    QAbstractButton* removal = nullptr;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/model/Clock.h"
+#include "app/model/DozelModel.h"
+#include "app/model/MemoryPreferences.h"
+#include "assets/catalog/CatCatalogStore.h"
+#include "assets/selection/AnimalStore.h"
+#include "windows/animal/AnimalSettingsView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPromise>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// An animal window on a model with a manual clock, its own selection file and catalog folder,
+// shown on the offscreen platform.
+class AnimalWindowFixture : public testing::Test {
+protected:
+    static constexpr Instant start = 1'000'000'000;
+
+    void SetUp() override {
+        model = std::make_unique<DozelModel>(
+            std::make_shared<MemoryPreferences>(), false, clock,
+            AnimalStore(folder.filePath(QStringLiteral("animal.json"))),
+            std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    }
+
+    void TearDown() override {
+        view.reset();
+        if (model)
+            model->selectLanguage(std::nullopt);
+        model.reset();
+    }
+
+    AnimalSettingsView& open(bool backgroundRemovalSupported = true) {
+        view = std::make_unique<AnimalSettingsView>(*model, backgroundRemovalSupported);
+        view->show();
+        QApplication::processEvents();
+        return *view;
+    }
+
+    // A photo of an orange animal on a green ground, or on nothing.
+    static QByteArray photoPNG(bool transparent) {
+        QImage image(480, 320, QImage::Format_ARGB32_Premultiplied);
+        image.fill(transparent ? QColor(Qt::transparent) : QColor(70, 150, 80));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(230, 140, 60));
+        painter.drawEllipse(QRectF(120, 110, 220, 150));
+        painter.drawEllipse(QRectF(290, 60, 110, 110));
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    // A cutout that never ends by itself: the test finishes or drops it.
+    CutoutProcessor pendingCutout() {
+        return [this](const AnimalPhoto&) {
+            cutout = std::make_shared<QPromise<PhotoResult>>();
+            cutout->start();
+            return cutout->future();
+        };
+    }
+
+    // A cutout that succeeds at once with the transparent photo.
+    static CutoutProcessor instantCutout() {
+        return [](const AnimalPhoto&) {
+            QPromise<PhotoResult> promise;
+            promise.start();
+            promise.addResult(PhotoResult(*AnimalPhoto::decode(photoPNG(true))));
+            promise.finish();
+            return promise.future();
+        };
+    }
+
+    static bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > milliseconds)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    // The window as it looks now, kept when DOZEL_REVIEW_DIR names a folder.
+    void keep(QWidget& widget, const QString& name) {
+        QApplication::processEvents();
+        const QImage image = widget.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
+        if (folderName.isEmpty())
+            return;
+        QDir().mkpath(folderName);
+        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(start);
+    std::unique_ptr<DozelModel> model;
+    std::unique_ptr<AnimalSettingsView> view;
+    std::shared_ptr<QPromise<PhotoResult>> cutout;
+};
