@@ -58,6 +58,26 @@ void setTextIfChanged(QAbstractButton* button, const QString& text) {
         button->setText(text);
 }
 
+// The plate's picture frame: 486 by 232 points when the window has the room, lower (never below
+// half) when the photo's settings and the source row are shown together with the window's larger
+// controls; the artwork scales its 20:11 picture into whatever it gets.
+class PlateFrame final : public QWidget {
+public:
+    static constexpr QSize preferred{486, 232};
+
+    explicit PlateFrame(QWidget* artwork) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        setMinimumSize(preferred.width(), preferred.height() / 2);
+        setMaximumSize(preferred);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(artwork);
+    }
+
+    QSize sizeHint() const override { return preferred; }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
 // The one local file or folder a drop carries, if it carries exactly that.
 std::optional<QFileInfo> droppedItem(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
@@ -148,8 +168,7 @@ QWidget* AnimalSettingsView::makePlate() {
     AnimalArtworkFields fields;
     fields.closeUpAnimal = true;
     artwork = new AnimalArtwork(&model, fields);
-    artwork->setFixedSize(486, 232);
-    layout->addWidget(artwork);
+    layout->addWidget(new PlateFrame(artwork));
     layout->addSpacing(8);
     layout->addWidget(SettingsPaper::divider());
 
@@ -159,10 +178,13 @@ QWidget* AnimalSettingsView::makePlate() {
     caption = new FittedLabel(0.75);
     caption->setFont(dozelType(12, FontWeight::semibold));
     caption->setColor(DozelPalette::ink);
-    row->addWidget(caption, 1);
+    // As wide as its text, narrower (and then smaller) only when the row is too short.
+    caption->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    row->addWidget(caption);
     info = new SymbolButton(DozelSymbol::infoCircle, QSize(18, 18), 13);
     info->setSymbolColor(DozelPalette::stamp);
     row->addWidget(info);
+    row->addStretch(1);
     layout->addLayout(row);
 
     provenanceContent = new ProvenancePanel;
@@ -268,7 +290,11 @@ void AnimalSettingsView::refresh() {
         fields.closeUpAnimal = !fields.animated;
         artwork->setFields(fields);
     }
-    caption->setText(AnimalTexts::caption(model));
+    if (const QString text = AnimalTexts::caption(model); text != caption->text()) {
+        caption->setText(text);
+        // The info button follows the caption's end.
+        caption->updateGeometry();
+    }
     info->setVisible(pack.has_value());
     const QString infoTitle = L10n::text("素材信息");
     info->setToolTip(infoTitle);

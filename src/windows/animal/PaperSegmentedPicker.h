@@ -37,7 +37,8 @@ public:
         , choose(std::move(choose)) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4 - 2 * PaperChipButton::margin);
+        // The chips' own margins already keep them apart (a negative spacing means the style's).
+        layout->setSpacing(0);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 

@@ -116,6 +116,8 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     empty->setContentsMargins(0, 10, 0, 10);
     listLayout->addWidget(empty);
     installedLabel = text(dozelLabel(11, FontWeight::bold));
+    installedLabel->setParent(list);
+    installedLabel->hide();
     listLayout->addStretch(1);
     scroll->setWidget(list);
     layout->addWidget(scroll, 1);

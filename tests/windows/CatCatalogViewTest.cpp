@@ -1,0 +1,153 @@
+#include "CatalogWindowFixture.h"
+#include "WindowTestSupport.h"
+#include "localization/L10n.h"
+#include "windows/catalog/CatalogTexts.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+using Action = CatCatalogController::Action;
+
+TEST(CatalogTexts, RowLinesFollowTheEntry) {
+    CatCatalogEntry entry;
+    entry.id = QStringLiteral("tabby");
+    EXPECT_EQ(CatalogTexts::name(entry), "tabby");
+    EXPECT_EQ(CatalogTexts::source(entry), "Source: Dozel");
+    EXPECT_EQ(CatalogTexts::rights(entry), "");
+    EXPECT_EQ(CatalogTexts::size(entry), "");
+    for (const auto& [bytes, shown] : std::vector<std::pair<qint64, const char*>>{
+             {1'572'864, "Size 1.5 MB"}, {100'000, "Size 0.1 MB"}, {0, "Size 0.0 MB"}}) {
+        entry.bytes = bytes;
+        EXPECT_EQ(CatalogTexts::size(entry), shown) << bytes;
+    }
+    entry.names = CatNames{{"en", "Tabby"}, {"de", "Getigerte"}};
+    entry.author = QStringLiteral("Ana");
+    EXPECT_EQ(CatalogTexts::name(entry), "Tabby");
+    EXPECT_EQ(CatalogTexts::source(entry), "Source: Ana");
+}
+
+class CatalogWindow : public CatalogWindowFixture, public testing::Test {
+protected:
+    void keep(const QString& name) {
+        QApplication::processEvents();
+        const QImage image = view->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
+        if (folderName.isEmpty())
+            return;
+        QDir().mkpath(folderName);
+        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+TEST_F(CatalogWindow, TheReservedDefaultAddressShowsTheNetworkErrorLineNotAHang) {
+    const auto url = CatCatalogLocation::url(QString(), QString());
+    ASSERT_TRUE(url);
+    ASSERT_TRUE(url->host().endsWith(QLatin1String(".invalid")));
+    CatCatalogView& window = open(url);
+    ASSERT_TRUE(refreshed());
+    ASSERT_FALSE(window.errorLine()->isHidden());
+    EXPECT_TRUE(window.errorLine()->text().startsWith(L10n::text("操作失败：{0}").left(5)))
+        << window.errorLine()->text().toStdString();
+    EXPECT_FALSE(window.emptyNote()->isHidden());
+    keep(QStringLiteral("catalog-unreachable-en"));
+}
+
+TEST_F(CatalogWindow, ABreakDisablesDownloadUpdateAndRemoveButNotRefresh) {
+    install(QStringLiteral("tabby"), 1);
+    serveCatalog({serveCat(QStringLiteral("tabby"), 2), serveCat(QStringLiteral("calico"), 1)});
+    CatCatalogView& window = open();
+    ASSERT_TRUE(refreshed());
+    ASSERT_NE(window.row("tabby"), nullptr);
+    EXPECT_EQ(window.row("tabby")->shownAction(), Action::update);
+    EXPECT_EQ(window.row("calico")->shownAction(), Action::download);
+    model->callCat();
+    for (const QString& id : {QStringLiteral("tabby"), QStringLiteral("calico")}) {
+        EXPECT_FALSE(window.row(id)->actionButton()->isEnabled());
+        EXPECT_FALSE(window.row(id)->actionButton()->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(window.refreshButton()->isEnabled());
+}
+
+// Reopening the window while an install runs gives a new controller: it sees the older one's
+// install through the store and starts no change of its own until that one is done.
+TEST_F(CatalogWindow, AWindowOpenedAgainMidInstallWaitsForTheOlderInstall) {
+    serveCatalog({serveCat(QStringLiteral("calico"), 1, {}, {.stall = true}),
+                  serveCat(QStringLiteral("tabby"), 1)});
+    auto first = std::make_unique<CatCatalogView>(
+        *model, store, CatCatalogView::Source{client(), server->url("/catalog.json")});
+    first->show();
+    ASSERT_TRUE(waitFor([&] { return !first->controller().refreshing(); }));
+    first->row("calico")->actionButton()->click();
+    ASSERT_EQ(first->controller().busyID(), "calico");
+
+    CatCatalogView& second = open();
+    ASSERT_TRUE(refreshed());
+    EXPECT_EQ(second.row("calico")->shownAction(), Action::busy);
+    EXPECT_FALSE(second.row("tabby")->actionButton()->isEnabled());
+    second.controller().install(second.controller().entries()[1]);
+    EXPECT_FALSE(second.controller().busyID());
+
+    // The stalled download fails; then the new window may install.
+    first.reset();
+    ASSERT_TRUE(waitFor([&] { return !store->changingID(); }));
+    ASSERT_TRUE(waitFor([&] { return second.row("tabby")->actionButton()->isEnabled(); }));
+    second.row("tabby")->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return second.row("tabby")->shownAction() == Action::installed; }));
+}
+
+// Every state the review set looks at, in four languages; kept with DOZEL_REVIEW_DIR.
+class CatalogWindowReview : public CatalogWindow,
+                            public testing::WithParamInterface<AppLanguage> {};
+
+TEST_P(CatalogWindowReview, EntriesInstalledBusyAndErrorStates) {
+    model->selectLanguage(GetParam());
+    const QString tag = toRaw(GetParam());
+    install(QStringLiteral("tabby"), 1);
+    install(QStringLiteral("retired"), 3);
+    serveCatalog(
+        {serveCat(QStringLiteral("tabby"), 2,
+                  {{"names", QJsonObject{{"en", "Tabby in a hat"},
+                                         {"de", "Getigerte mit Hut"},
+                                         {"ru", "Полосатая в шляпе"},
+                                         {"ja", "帽子のトラ猫"}}},
+                   {"author", "Ana Lima"},
+                   {"rights", "CC BY 4.0, drawn for the catalog; long rights texts stay on one "
+                              "line"},
+                   {"bytes", 1'572'864}}),
+         serveCat(QStringLiteral("calico"), 1, {{"bytes", 100'000}}, {.stall = true}),
+         serveCat(QStringLiteral("ginger"), 1, {{"author", "Dozel"}})});
+    CatCatalogView& window = open();
+    ASSERT_TRUE(refreshed());
+    ASSERT_EQ(window.rows().size(), 4u);
+    EXPECT_EQ(window.row("tabby")->shownAction(), Action::update);
+    EXPECT_EQ(window.row("retired")->nameText(), "Test cat retired");
+    keep(QStringLiteral("catalog-entries-%1").arg(tag));
+
+    window.row("ginger")->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return window.row("ginger")->shownAction() == Action::installed; }));
+    keep(QStringLiteral("catalog-installed-%1").arg(tag));
+
+    window.row("calico")->actionButton()->click();
+    ASSERT_EQ(window.row("calico")->shownAction(), Action::busy);
+    EXPECT_FALSE(window.refreshButton()->isEnabled());
+    EXPECT_FALSE(window.row("tabby")->actionButton()->isEnabled());
+    EXPECT_TRUE(window.row("ginger")->removeButton()->isEnabled());
+    keep(QStringLiteral("catalog-busy-%1").arg(tag));
+    // The stalled download ends in the error line; the entries stay.
+    ASSERT_TRUE(waitFor([&] { return !window.controller().busyID(); }));
+    EXPECT_FALSE(window.errorLine()->isHidden());
+    EXPECT_EQ(window.rows().size(), 4u);
+    keep(QStringLiteral("catalog-error-%1").arg(tag));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CatalogWindowReview,
+                         testing::Values(AppLanguage::english, AppLanguage::german,
+                                         AppLanguage::russian, AppLanguage::japanese),
+                         [](const testing::TestParamInfo<AppLanguage>& language) {
+                             return toRaw(language.param).replace('-', '_').toStdString();
+                         });
+
+} // namespace
