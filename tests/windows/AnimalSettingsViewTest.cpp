@@ -99,8 +99,9 @@ TEST_F(AnimalWindow, WithoutBackgroundRemovalTheButtonIsOffAndTheTextsSaySo) {
     AnimalSettingsView& window = open(false);
     model->importAnimalData(photoPNG(false));
     EXPECT_FALSE(window.photoControls()->cutoutButton()->isEnabled());
-    EXPECT_EQ(AnimalTexts::photoHint(*model, false),
-              L10n::text("这张照片有背景；这个版本的 Dozel 不含自动抠图，可先导出透明 PNG 再导入。"));
+    EXPECT_EQ(
+        AnimalTexts::photoHint(*model, false),
+        L10n::text("这张照片有背景；这个版本的 Dozel 不含自动抠图，可先导出透明 PNG 再导入。"));
     EXPECT_EQ(window.photoControls()->notes()->lastLine(),
               L10n::text("这个版本的 Dozel 不含自动抠图；仍可导入透明 PNG。"));
 }
@@ -118,7 +119,8 @@ TEST_F(AnimalWindow, ABreakDisablesEveryAnimalControlAndTheNoticeSaysWhy) {
     for (QWidget* control : locked)
         EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
     for (QWidget* control : window.photoControls()->animalControls())
-        EXPECT_EQ(control->toolTip(), L10n::text("休息中不能更换照片或大小。先在设置窗口点「停止」。"));
+        EXPECT_EQ(control->toolTip(),
+                  L10n::text("休息中不能更换照片或大小。先在设置窗口点「停止」。"));
     EXPECT_FALSE(window.photoControls()->previewButton()->isEnabled());
     ASSERT_TRUE(shown(window.notice()));
     EXPECT_EQ(window.notice()->text(),
@@ -197,8 +199,7 @@ TEST_F(AnimalWindow, APhotoFileOrAPackFolderDroppedOnTheWindowIsImported) {
         QApplication::sendEvent(&window, &enter);
         if (!enter.isAccepted())
             return false;
-        QDropEvent event(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton,
-                         Qt::NoModifier);
+        QDropEvent event(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &event);
         return true;
     };
@@ -263,7 +264,8 @@ TEST_P(AnimalWindowReview, EveryStateShowsItsWholeTexts) {
     model->setRainbowOutline(true);
     look("photo-cutout-outline");
 
-    const auto pack = AnimationPack::load(QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
+    const auto pack = AnimationPack::load(
+        QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
     ASSERT_TRUE(pack);
     AnimationArchive archive = pack->archive();
     archive.manifest.name = QStringLiteral("Tabby at noon");

@@ -16,8 +16,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A catalog window on a model of its own, over a store in a temporary folder and the catalog

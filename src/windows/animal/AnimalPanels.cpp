@@ -145,8 +145,8 @@ bool PhotoNotesPanel::refresh() {
     changed |= setShown(roaming, model.photoEffect() == PhotoEffect::roam);
     changed |= setText(outline, L10n::text("彩色轮廓不拦截点击；照片透明处仍可穿透。"));
     changed |= setShown(outline, model.rainbowOutline());
-    changed |= setText(status, AnimalTexts::cutoutStatus(model.removingBackground(),
-                                                         backgroundRemovalSupported));
+    changed |= setText(
+        status, AnimalTexts::cutoutStatus(model.removingBackground(), backgroundRemovalSupported));
     return changed;
 }
 

@@ -134,7 +134,8 @@ void AnimalPhotoControls::refresh() {
     setTextIfChanged(cutout, L10n::text(model.cutoutAnimalPhoto() ? "重新抠图" : "移除背景"));
     cutout->setEnabled(editable && backgroundRemovalSupported);
     const QString reason = AnimalTexts::lockReason(model);
-    cutout->setToolTip(reason.isEmpty() ? L10n::text("本机识别所有前景主体；原图始终保留") : reason);
+    cutout->setToolTip(reason.isEmpty() ? L10n::text("本机识别所有前景主体；原图始终保留")
+                                        : reason);
 
     // The notes follow the model while open; the popover opens and closes with its flag.
     const bool open = model.showingPhotoNotes() && isVisible();

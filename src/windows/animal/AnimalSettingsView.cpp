@@ -214,9 +214,9 @@ QWidget* AnimalSettingsView::makeSourceRow() {
     connect(sourcePreview, &QAbstractButton::clicked, this,
             [this] { model.setPreviewingPhotoEffect(!model.previewingPhotoEffect()); });
 
-    sourceChoice = new PaperSegmentedPicker<bool>(
-        [this] { return model.animationPack().has_value(); },
-        [this](bool usePack) { model.selectAnimation(usePack); });
+    sourceChoice =
+        new PaperSegmentedPicker<bool>([this] { return model.animationPack().has_value(); },
+                                       [this](bool usePack) { model.selectAnimation(usePack); });
     layout->addWidget(sourceChoice);
     return row;
 }
@@ -259,8 +259,7 @@ QWidget* AnimalSettingsView::provenance(const DozelModel& model) {
     return panel;
 }
 
-QWidget* AnimalSettingsView::photoNotes(const DozelModel& model,
-                                        bool backgroundRemovalSupported) {
+QWidget* AnimalSettingsView::photoNotes(const DozelModel& model, bool backgroundRemovalSupported) {
     return new PhotoNotesPanel(model, backgroundRemovalSupported);
 }
 
@@ -311,8 +310,7 @@ void AnimalSettingsView::refresh() {
     setTextIfChanged(sourcePreview,
                      L10n::text(model.previewingPhotoEffect() ? "停止预览" : "预览动画"));
     sourcePreview->setEnabled(pack.has_value() && editable);
-    sourceChoice->setOptions(
-        {{false, L10n::text("你的本地照片")}, {true, L10n::text("动画包")}});
+    sourceChoice->setOptions({{false, L10n::text("你的本地照片")}, {true, L10n::text("动画包")}});
     sourceChoice->setRowEnabled(editable);
 
     setShown(photoSlot, current.isPhoto() && model.originalAnimalPhoto());
@@ -327,8 +325,7 @@ void AnimalSettingsView::refresh() {
         setShown(noticeSlot, false);
     }
 
-    setTextIfChanged(importPhoto,
-                     L10n::text(model.importingAnimal() ? "正在导入…" : "导入照片…"));
+    setTextIfChanged(importPhoto, L10n::text(model.importingAnimal() ? "正在导入…" : "导入照片…"));
     importPhoto->setEnabled(editable);
     setShown(photoSpinner, model.importingAnimal());
     setTextIfChanged(importPack,

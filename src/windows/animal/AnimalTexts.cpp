@@ -79,8 +79,7 @@ QString photoHint(const DozelModel& model, bool backgroundRemovalSupported) {
     if (!backgroundRemovalSupported)
         return L10n::text(
             "这张照片有背景；这个版本的 Dozel 不含自动抠图，可先导出透明 PNG 再导入。");
-    const QString action =
-        L10n::text(model.cutoutAnimalPhoto() ? "重新抠图" : "移除背景");
+    const QString action = L10n::text(model.cutoutAnimalPhoto() ? "重新抠图" : "移除背景");
     return filled("这张照片没有透明背景。可点「{0}」，或导入透明 PNG。", action);
 }
 

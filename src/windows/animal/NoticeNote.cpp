@@ -59,7 +59,7 @@ void NoticeNote::paintEvent(QPaintEvent*) {
     painter.setTransform(turnAbout(paper.center(), tilt));
     painter.fillPath(scrap.path(paper), DozelPalette::pale);
     painter.setPen(tone_);
-    painter.drawText(paper.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                    -verticalPadding),
-                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+    painter.drawText(
+        paper.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
+        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
 }

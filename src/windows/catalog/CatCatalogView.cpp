@@ -10,6 +10,7 @@
 #include "style/paper/PaperCard.h"
 #include "style/type/TextStyle.h"
 #include "windows/catalog/CatalogTexts.h"
+#include "windows/kit/FittedLabel.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSpinner.h"
 #include "windows/settings/SettingsPaper.h"
@@ -38,6 +39,19 @@ QLabel* text(QFont font, bool wraps = false) {
 }
 
 void setTextIfChanged(QLabel* label, const QString& value) {
+    if (label->text() != value)
+        label->setText(value);
+}
+
+// A row's line: it never asks for more width than the row has, shrinking a little and then
+// eliding a long text instead.
+FittedLabel* line(QFont font, double minimumScale = 0.85) {
+    auto* label = new FittedLabel(minimumScale);
+    label->setFont(font);
+    return label;
+}
+
+void setTextIfChanged(FittedLabel* label, const QString& value) {
     if (label->text() != value)
         label->setText(value);
 }
@@ -120,6 +134,8 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     installedLabel->hide();
     listLayout->addStretch(1);
     scroll->setWidget(list);
+    // The scroll area gives its widget a background of its own; the list is on the sheet.
+    list->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     layout->addWidget(SettingsPaper::divider());
@@ -274,8 +290,8 @@ CatalogRow::CatalogRow(CatCatalogController& controller, const DozelModel& model
     refresh();
 }
 
-CatalogRow::CatalogRow(CatCatalogController& controller, const DozelModel& model,
-                       const QString& id, QWidget* parent)
+CatalogRow::CatalogRow(CatCatalogController& controller, const DozelModel& model, const QString& id,
+                       QWidget* parent)
     : QWidget(parent)
     , controller(controller)
     , model(model)
@@ -296,16 +312,16 @@ void CatalogRow::build(bool catalogEntry) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    name = text(catalogEntry ? dozelDisplay(14, FontWeight::bold)
+    name = line(catalogEntry ? dozelDisplay(14, FontWeight::bold)
                              : dozelType(12, FontWeight::regular));
     texts->addWidget(name);
     if (catalogEntry) {
-        source = text(dozelType(11, FontWeight::regular));
+        source = line(dozelType(11, FontWeight::regular));
         texts->addWidget(source);
-        rights = text(dozelType(11, FontWeight::regular));
+        // The rights on one line, elided; the whole text is the line's tooltip.
+        rights = line(dozelType(11, FontWeight::regular), 1.0);
         texts->addWidget(rights);
-        QFont digits = dozelType(11, FontWeight::regular);
-        size = text(digits);
+        size = line(dozelType(11, FontWeight::regular));
         texts->addWidget(size);
     }
     layout->addLayout(texts, 1);
@@ -329,8 +345,7 @@ void CatalogRow::build(bool catalogEntry) {
         if (this->entry)
             this->controller.install(*this->entry);
     });
-    connect(removal, &QAbstractButton::clicked, this,
-            [this] { this->controller.remove(catID); });
+    connect(removal, &QAbstractButton::clicked, this, [this] { this->controller.remove(catID); });
 }
 
 void CatalogRow::setEntry(const CatCatalogEntry& newEntry) {
@@ -347,10 +362,7 @@ void CatalogRow::refresh() {
         setTextIfChanged(source, CatalogTexts::source(*entry));
         const QString rightsLine = CatalogTexts::rights(*entry);
         setShown(rights, !rightsLine.isEmpty());
-        // One line: the rights text may be long.
-        const QString elided =
-            rights->fontMetrics().elidedText(rightsLine, Qt::ElideRight, std::max(80, width() - 200));
-        setTextIfChanged(rights, elided);
+        setTextIfChanged(rights, rightsLine);
         rights->setToolTip(rightsLine);
         const QString sizeLine = CatalogTexts::size(*entry);
         setShown(size, !sizeLine.isEmpty());
@@ -398,7 +410,7 @@ QString CatalogRow::sourceText() const {
     return source ? source->text() : QString();
 }
 QString CatalogRow::rightsText() const {
-    return rights && !rights->isHidden() ? rights->toolTip() : QString();
+    return rights && !rights->isHidden() ? rights->text() : QString();
 }
 QString CatalogRow::sizeText() const {
     return size && !size->isHidden() ? size->text() : QString();

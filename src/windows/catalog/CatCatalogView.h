@@ -15,6 +15,7 @@
 class CatCatalogStore;
 class CatalogRow;
 class DozelModel;
+class FittedLabel;
 class FocusRing;
 class QAbstractButton;
 class QLabel;
@@ -119,10 +120,10 @@ private:
     std::optional<CatCatalogEntry> entry;
     CatCatalogController::Action shown = CatCatalogController::Action::installed;
     QLabel* thumbnail = nullptr;
-    QLabel* name = nullptr;
-    QLabel* source = nullptr;
-    QLabel* rights = nullptr;
-    QLabel* size = nullptr;
+    FittedLabel* name = nullptr;
+    FittedLabel* source = nullptr;
+    FittedLabel* rights = nullptr;
+    FittedLabel* size = nullptr;
     QWidget* spinner = nullptr;
     QLabel* status = nullptr;
     QAbstractButton* action = nullptr;

@@ -2,10 +2,9 @@
 
 #include "app/model/FileChooser.h"
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
-
-#include <QFileDialog>
 
 // The open panel of the windows: Qt's own file dialog (never the desktop's native one, which
 // nests an event loop and hangs without a desktop portal), shown without blocking and tied to
