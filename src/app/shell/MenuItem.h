@@ -14,7 +14,9 @@ struct MenuItem {
     bool enabled = true;
     QKeySequence shortcut;
 
-    static MenuItem line(QString text) { return {false, std::move(text), ShellAction::none, false, {}}; }
+    static MenuItem line(QString text) {
+        return {false, std::move(text), ShellAction::none, false, {}};
+    }
     static MenuItem divider() { return {true, {}, ShellAction::none, true, {}}; }
     static MenuItem item(QString text, ShellAction action, QKeySequence shortcut = {},
                          bool enabled = true) {

@@ -39,7 +39,8 @@ std::vector<MenuItem> items(const DozelModel& model) {
         menu.push_back(MenuItem::item(L10n::text("停止本轮"), ShellAction::stop));
     }
     menu.push_back(MenuItem::divider());
-    menu.push_back(MenuItem::item(L10n::text("退出 Dozel"), ShellAction::quit, ShellShortcuts::quit()));
+    menu.push_back(
+        MenuItem::item(L10n::text("退出 Dozel"), ShellAction::quit, ShellShortcuts::quit()));
     return menu;
 }
 
