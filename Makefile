@@ -1,8 +1,10 @@
 # Thin wrapper around CMake presets. On a fresh Debian 12 machine each target is the only command
 # needed: scripts/bootstrap installs whatever is missing first (and does nothing otherwise).
-.PHONY: run test bench bootstrap format clean
+.PHONY: run test bench fuzz bootstrap format clean
 
 ARGS ?=
+# Seconds each fuzz target runs (all at once) in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 bootstrap:
 	@scripts/bootstrap
@@ -20,6 +22,11 @@ test: bootstrap
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench --target run-benchmarks
+
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	fuzz/run $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,5 +1,6 @@
 #include "assets/photo/AnimalPhoto.h"
 
+#include "assets/HeifFixture.h"
 #include "assets/PackFixture.h"
 
 #include <QFile>
@@ -8,9 +9,7 @@
 #include <QtEndian>
 
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <libheif/heif.h>
 
 namespace {
 
@@ -18,39 +17,6 @@ QImage filled(int width, int height, QColor colour) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(colour);
     return image;
-}
-
-// A HEIC made with libheif's own encoder; empty when this system has none for HEVC.
-QByteArray heicBytes(const QImage& source) {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC)) {
-        return {};
-    }
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 90);
-    heif_image* image = nullptr;
-    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                      &image);
-    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    }
-    heif_context_encode_image(context, image, encoder, nullptr, nullptr);
-    QByteArray bytes;
-    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* target) {
-                           static_cast<QByteArray*>(target)->append(static_cast<const char*>(data),
-                                                                    qsizetype(size));
-                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-                       }};
-    heif_context_write(context, &writer, &bytes);
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    return bytes;
 }
 
 // A JPEG whose EXIF says the camera was turned (orientation 6: rotate 90° clockwise to view).
@@ -110,7 +76,7 @@ TEST(AnimalPhoto, AcceptsPngJpegAndHeicAndRefusesOtherFormats) {
     ASSERT_TRUE(jpeg.has_value());
     EXPECT_EQ(jpeg->image.size(), QSize(64, 48));
 
-    const QByteArray heic = heicBytes(picture);
+    const QByteArray heic = HeifFixture::encode(picture);
     if (!heic.isEmpty()) {
         const auto decoded = AnimalPhoto::decode(heic);
         ASSERT_TRUE(decoded.has_value());

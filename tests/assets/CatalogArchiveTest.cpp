@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -170,6 +172,7 @@ TEST_F(CatalogArchiveExpansion, RefusesHostileEntriesAndWritesNothingOutside) {
         {"device", CatalogTestZip().file("tty", "", {.mode = S_IFCHR | 0644}).bytes()},
         {"fifo", CatalogTestZip().file("pipe", "", {.mode = S_IFIFO | 0644}).bytes()},
         {"encrypted", CatalogTestZip().file("a.png", "secret", {.encrypted = true}).bytes()},
+        {"a file named only by dots", CatalogTestZip().file("./.", "x").bytes()},
     };
     for (const Case& c : cases) {
         const auto result = expand(c.zip);
@@ -183,6 +186,102 @@ TEST_F(CatalogArchiveExpansion, RefusesHostileEntriesAndWritesNothingOutside) {
         QDir(destination()).removeRecursively();
         QDir().mkpath(destination());
     }
+}
+
+TEST_F(CatalogArchiveExpansion, ShowsControlBytesOfARefusedNameEscaped) {
+    const QByteArray zip =
+        CatalogTestZip().file("evil_x", "x").bytes().replace("evil_x", QByteArray("evil\0x", 6));
+    const auto result = expand(zip);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(describe(result.error()).toStdString(),
+              "Could not expand the pack: zip: the entry “evil\\x00x” has an unsafe name");
+}
+
+// What bsdtar writes (always streaming) and what Info-ZIP writes to a pipe: each entry's local
+// header has CRC and sizes 0, with a data descriptor after the data; handed ".", bsdtar puts
+// "./" before every name.
+class CommonArchivers : public CatalogArchiveExpansion {
+protected:
+    void SetUp() override {
+        CatalogArchiveExpansion::SetUp();
+        ASSERT_TRUE(QDir().mkpath(source() + "/cat/frames"));
+        frame.resize(3000);
+        QRandomGenerator(23).fillRange(reinterpret_cast<quint32*>(frame.data()), 750);
+        write("cat/animation.json", "{\"version\": 1}");
+        write("cat/frames/a.png", frame);
+    }
+
+    QString source() const { return sandbox.filePath("source"); }
+    void write(const QString& relative, const QByteArray& bytes) {
+        QFile file(source() + u'/' + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The archive an archiver run in `folder` below the source writes to `output`, or to its
+    // standard output (a pipe) when there is none.
+    QByteArray archive(const QString& program, const QStringList& arguments, const QString& folder,
+                       const QString& output = {}) {
+        QProcess process;
+        process.setWorkingDirectory(source() + u'/' + folder);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
+            ADD_FAILURE() << program.toStdString() << " failed (scripts/bootstrap installs it): "
+                          << process.readAllStandardError().toStdString();
+            return {};
+        }
+        if (output.isEmpty())
+            return process.readAllStandardOutput();
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray bsdtar(const QString& what, const QString& folder) {
+        const QString output = sandbox.filePath("bsdtar.zip");
+        QFile::remove(output);
+        return archive("bsdtar", {"-a", "-cf", output, what}, folder, output);
+    }
+
+    // Whether some entry's local header announces a data descriptor (general purpose flag 3).
+    static bool usesDataDescriptors(const QByteArray& zip) {
+        for (qsizetype at = zip.indexOf("PK\x03\x04"); at >= 0 && at + 8 <= zip.size();
+             at = zip.indexOf("PK\x03\x04", at + 4))
+            if (zip[at + 6] & 8)
+                return true;
+        return false;
+    }
+
+    QByteArray frame;
+};
+
+TEST_F(CommonArchivers, ExpandTheirArchives) {
+    const struct {
+        const char* what;
+        QByteArray zip;
+        QString top; // the folder the files land in below the destination
+    } cases[] = {
+        {"bsdtar of the folder", bsdtar("cat", "."), "cat/"},
+        {"bsdtar of \".\"", bsdtar(".", "cat"), ""},
+        {"Info-ZIP to a pipe", archive("zip", {"-q", "-r", "-", "."}, "cat"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(usesDataDescriptors(c.zip));
+        const auto result = expand(c.zip);
+        ASSERT_TRUE(result.has_value()) << describe(result.error()).toStdString();
+        EXPECT_EQ(contents(c.top + "animation.json"), "{\"version\": 1}");
+        EXPECT_EQ(contents(c.top + "frames/a.png"), frame);
+        QDir(destination()).removeRecursively();
+        QDir().mkpath(destination());
+    }
+}
+
+TEST_F(CommonArchivers, StillCheckTheDataAgainstItsCRC) {
+    QByteArray zip = archive("zip", {"-q", "-0", "-r", "-", "."}, "cat"); // stored as it is
+    ASSERT_TRUE(usesDataDescriptors(zip));
+    const qsizetype at = zip.indexOf(frame.left(64));
+    ASSERT_GT(at, 0);
+    zip[at + 100] = char(zip[at + 100] ^ 0x55);
+    EXPECT_TRUE(isUnzipFailure(expand(zip)));
 }
 
 TEST_F(CatalogArchiveExpansion, CountsTheBytesActuallyWritten) {

@@ -36,12 +36,16 @@ TEST(ImageCodec, DecodesAsToldAndScalesTheLongerSideDown) {
     const QByteArray jpeg = PackFixture::encode(PackFixture::frameImage(QSize(600, 5)), "jpeg");
     EXPECT_EQ(ImageCodec::pixelSize(jpeg, ImageFormat::jpeg), QSize(600, 5));
     EXPECT_FALSE(ImageCodec::pixelSize(jpeg, ImageFormat::png));
-    EXPECT_FALSE(ImageCodec::decode(jpeg, ImageFormat::png, 512));
+    EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::png, 512, 1e6).error(),
+              ImageCodec::DecodeFailure::unreadable);
 
-    const auto scaled = ImageCodec::decode(jpeg, ImageFormat::jpeg, 132);
+    const auto scaled = ImageCodec::decode(jpeg, ImageFormat::jpeg, 132, 1e6);
     ASSERT_TRUE(scaled);
     EXPECT_EQ(scaled->size(), QSize(132, 1)); // the short side never rounds to nothing
-    EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::jpeg, 1024)->size(), QSize(600, 5));
+    EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::jpeg, 1024, 1e6)->size(), QSize(600, 5));
+    // Decoding itself refuses what its budget doesn't cover, whatever the caller checked.
+    EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::jpeg, 1024, 2999).error(),
+              ImageCodec::DecodeFailure::tooLarge);
 }
 
 TEST(AlphaBytes, OneBytePerPixelFromTheTopRow) {

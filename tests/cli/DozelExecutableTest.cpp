@@ -10,7 +10,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -26,10 +31,8 @@ class DozelExecutableTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    // `programPath` replaces what the program receives as its first argument.
     // `withoutDisplay` takes every display and platform choice out of the environment.
-    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
-                const QString& programPath = {}, bool withoutDisplay = false) {
+    QProcessEnvironment environmentFor(const QString& language, bool withoutDisplay = false) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (withoutDisplay) {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -44,7 +47,13 @@ protected:
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
         environment.insert(QStringLiteral("DOZEL_CATALOG_DIR"), home + QStringLiteral("/cats"));
         environment.insert(QStringLiteral("DOZEL_LANGUAGE"), language);
+        return environment;
+    }
 
+    // `programPath` replaces what the program receives as its first argument.
+    Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
+                const QString& programPath = {}, bool withoutDisplay = false) {
+        const QProcessEnvironment environment = environmentFor(language, withoutDisplay);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(root.path());
@@ -110,6 +119,39 @@ protected:
         QFile file(root.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::NewOnly));
         file.write(bytes);
+    }
+
+    // Runs dozel in the working folder and answers its exit status and the peak of its resident
+    // memory in kilobytes, which only the parent learns, from wait4.
+    std::pair<int, long> runMeasured(const QStringList& arguments) {
+        std::vector<QByteArray> storage;
+        auto pointers = [&](const QStringList& texts) {
+            std::vector<char*> list;
+            for (const QString& text : texts)
+                list.push_back(storage.emplace_back(text.toLocal8Bit()).data());
+            list.push_back(nullptr);
+            return list;
+        };
+        storage.reserve(size_t(arguments.size()) + 200);
+        std::vector<char*> argv = pointers(QStringList{DOZEL_EXECUTABLE} + arguments);
+        std::vector<char*> envp = pointers(environmentFor(QStringLiteral("en")).toStringList());
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const QByteArray folder = QFile::encodeName(root.path());
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+        pid_t child = -1;
+        const int spawned =
+            posix_spawn(&child, DOZEL_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return {-1, 0};
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status))
+            return {-1, 0};
+        return {WEXITSTATUS(status), usage.ru_maxrss};
     }
 
     QTemporaryDir root;
@@ -307,6 +349,20 @@ TEST_F(DozelExecutableTest, CutsOutIntoANewFileAndNeverOverwritesOne) {
     EXPECT_EQ(contents("photo.png"), photo);
     EXPECT_EQ(QDir(root.path()).entryList({".dozel-cutout-*"}, QDir::Hidden | QDir::Files),
               QStringList());
+}
+
+// A 468-byte HEIF whose primary image states 40 × 30 but is a grid with a canvas of 30,000 ×
+// 30,000: refused as too large before anything of that canvas is allocated (decoding it took
+// gigabytes and half a minute).
+TEST_F(DozelExecutableTest, RefusesAHeifGridBombWithoutBuildingIt) {
+    const QString bomb = QStringLiteral(DOZEL_TEST_FIXTURES "/heif-grid-bomb.heic");
+    const Outcome outcome = run({"--remove-background", bomb, "cutout.png"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "Background removal failed: Image too large. Stay under 20 MB and 40 "
+                           "megapixels.\n");
+    const auto [status, peakKilobytes] = runMeasured({"--remove-background", bomb, "cutout.png"});
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(peakKilobytes, 400 * 1024); // about 50 MB with the sanitizers
 }
 
 TEST_F(DozelExecutableTest, ThePathTheProgramIsCalledByIsAnArgumentToo) {

@@ -43,6 +43,7 @@ TEST(CatGeometry, PointTestsAgreeOnWhatIsTheCat) {
         {"front paw under the leg", 216, 268, true},
         {"head under the leg", 220, 249, true},
         {"body under the back paw", 393, 261, true},
+        {"belly bulging below the body between the paws", 264, 264, true},
         {"top-left corner", 5, 5, false},
         {"above the back", 356, 100, false},
         {"on the shadow below the body", 300, 290, false},
@@ -67,7 +68,7 @@ TEST(CatGeometry, SilhouetteCollectsEveryOutlineForTheNonZeroRule) {
     int subpaths = 0;
     for (int i = 0; i < silhouette.elementCount(); ++i)
         subpaths += silhouette.elementAt(i).isMoveTo();
-    EXPECT_EQ(subpaths, 8);
+    EXPECT_EQ(subpaths, 9);
     EXPECT_EQ(CatGeometry::tail().fillRule(), Qt::WindingFill);
 }
 

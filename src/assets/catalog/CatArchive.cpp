@@ -83,9 +83,22 @@ std::unexpected<CatCatalogFailure> unzipFailed(const QString& detail) {
         CatCatalogFailure{CatCatalogError::unzipFailed(QStringLiteral("zip: ") + detail)});
 }
 
+// An entry's name as it may appear in a message: control bytes (a NUL that would cut the text
+// short, a line break that would start a line of its own) shown as escapes.
+QString shownName(const QByteArray& name) {
+    QByteArray shown;
+    for (const char byte : name) {
+        if (uchar(byte) < 0x20 || uchar(byte) == 0x7f)
+            shown += "\\x" + QByteArray::number(uchar(byte), 16).rightJustified(2, '0').toUpper();
+        else
+            shown += byte;
+    }
+    return QString::fromUtf8(shown);
+}
+
 std::unexpected<CatCatalogFailure> refused(const QByteArray& name, const char* why) {
     return unzipFailed(
-        QStringLiteral("the entry “%1” %2").arg(QString::fromUtf8(name), QString::fromLatin1(why)));
+        QStringLiteral("the entry “%1” %2").arg(shownName(name), QString::fromLatin1(why)));
 }
 
 std::unexpected<CatCatalogFailure> fileFailure(const QString& path, int error = errno) {
@@ -93,7 +106,9 @@ std::unexpected<CatCatalogFailure> fileFailure(const QString& path, int error = 
 }
 
 // The components of a name that must stay inside the destination; a trailing "/" marks a
-// folder and is not a component. Refuses names that could reach anywhere else.
+// folder and is not a component, and "." components name the folder they stand in (archivers
+// that were handed "." write "./" before every name). Refuses names that could reach anywhere
+// else. A folder name may come out empty: the destination itself.
 std::optional<std::vector<QByteArray>> safeComponents(const QByteArray& name) {
     if (name.isEmpty() || name.startsWith('/') || name.contains('\\') || name.contains('\0'))
         return std::nullopt;
@@ -102,16 +117,20 @@ std::optional<std::vector<QByteArray>> safeComponents(const QByteArray& name) {
         path.chop(1);
     std::vector<QByteArray> components;
     for (const QByteArray& component : path.split('/')) {
-        if (component.isEmpty() || component == "." || component == "..")
+        if (component.isEmpty() || component == "..")
             return std::nullopt;
-        components.push_back(component);
+        if (component != ".")
+            components.push_back(component);
     }
+    if (components.empty() && !name.endsWith('/'))
+        return std::nullopt; // a file with no name of its own
     return components;
 }
 
 // Files that archivers on another platform add beside the real ones.
 bool isPlatformClutter(const std::vector<QByteArray>& components) {
-    return components.front() == "__MACOSX" || components.back().startsWith("._");
+    return !components.empty() &&
+           (components.front() == "__MACOSX" || components.back().startsWith("._"));
 }
 
 // An open ZIP archive over bytes in memory; the bytes must outlive it.
@@ -124,7 +143,12 @@ public:
             zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &error);
         if (!source)
             return std::unexpected(describe(&error));
-        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        // Without libzip's consistency check: it also refuses what common archivers write when
+        // they stream (bsdtar always, Info-ZIP to a pipe), a local header with CRC and sizes 0
+        // and a data descriptor behind the data. Everything we rely on comes from the central
+        // directory, which the budget walk read too, and every entry's data is still checked
+        // against its CRC as it is read.
+        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
         if (!archive) {
             zip_source_free(source);
             return std::unexpected(describe(&error));

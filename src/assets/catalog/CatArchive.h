@@ -22,8 +22,10 @@ std::expected<void, CatCatalogError> checkZIPBudget(const QByteArray& zip);
 
 // Expands `zip` into the existing, empty folder `destination`. Refuses absolute names, "..",
 // backslashes, NUL bytes, links, devices and encrypted entries, and an archive whose entries
-// decompress to more than `limit` bytes in all; verifies every CRC. The "__MACOSX" folder and
-// "._" files that archivers on another platform add are skipped.
+// decompress to more than `limit` bytes in all; verifies every CRC. "." components are
+// harmless and skipped; so are the "__MACOSX" folder and "._" files that archivers on another
+// platform add. Archives whose entries are streamed (sizes and CRC in a data descriptor) are
+// read like any other.
 std::expected<void, CatCatalogFailure> expand(const QByteArray& zip, const QString& destination,
                                               qint64 limit = sizeLimit);
 

@@ -122,24 +122,32 @@ std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format) {
     return size;
 }
 
-std::optional<QImage> decode(const QByteArray& bytes, ImageFormat format, int maxSide) {
+std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat format,
+                                            int maxSide, double pixelBudget) {
     QImage image;
     if (format == ImageFormat::heic || format == ImageFormat::heif) {
-        auto decoded = HeifDecoder::decode(bytes);
+        auto decoded = HeifDecoder::decode(bytes, pixelBudget);
         if (!decoded)
-            return std::nullopt;
-        image = *decoded;
+            return std::unexpected(decoded.error() == HeifDecoder::Failure::tooLarge
+                                       ? DecodeFailure::tooLarge
+                                       : DecodeFailure::unreadable);
+        image = std::move(*decoded);
     } else {
         const char* name = qtFormatName(format);
         if (!name)
-            return std::nullopt;
+            return std::unexpected(DecodeFailure::unreadable);
         allowLargeDecodes();
         QtReader source(bytes, name);
+        const QSize stored = source.reader.size();
+        if (!stored.isValid())
+            return std::unexpected(DecodeFailure::unreadable);
+        if (double(stored.width()) * double(stored.height()) > pixelBudget)
+            return std::unexpected(DecodeFailure::tooLarge);
         if (!source.reader.read(&image))
-            return std::nullopt;
+            return std::unexpected(DecodeFailure::unreadable);
     }
     if (image.isNull())
-        return std::nullopt;
+        return std::unexpected(DecodeFailure::unreadable);
     const QSize target = scaledToFit(image.size(), maxSide);
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

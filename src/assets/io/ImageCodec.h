@@ -19,10 +19,15 @@ ImageFormat sniff(const QByteArray& bytes);
 // cannot be read as `format`.
 std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format);
 
+enum class DecodeFailure { unreadable, tooLarge };
+
 // Decodes the bytes as `format`, upright (the file's orientation applied) and, when a side is
-// longer than `maxSide`, scaled down so that the longer side is `maxSide`. The caller checks
-// the header's pixel size first: this is what bounds the memory a decode may take.
-std::optional<QImage> decode(const QByteArray& bytes, ImageFormat format, int maxSide);
+// longer than `maxSide`, scaled down so that the longer side is `maxSide`. Refuses as too large
+// what would build an image of more than `pixelBudget` pixels before building it: for PNG and
+// JPEG the header's size, for HEIF what its grids, overlays and coded streams really make, which
+// its stated size doesn't bound.
+std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat format,
+                                            int maxSide, double pixelBudget);
 
 enum class EncodeFailure { noEncoder, writeFailed };
 

@@ -64,7 +64,9 @@ DecodedFrame decodeFrame(const QByteArray& bytes) {
         result.decodeFailure = Failure::notAFrame;
         return result;
     }
-    const auto image = ImageCodec::decode(bytes, ImageFormat::png, AnimationPack::maxFrameSide);
+    const auto image =
+        ImageCodec::decode(bytes, ImageFormat::png, AnimationPack::maxFrameSide,
+                           double(AnimationPack::maxFrameSide) * AnimationPack::maxFrameSide);
     if (!image) {
         result.decodeFailure = Failure::undecodable;
         return result;

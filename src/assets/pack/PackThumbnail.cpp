@@ -25,7 +25,9 @@ std::optional<QImage> packThumbnail(const QString& packFolder, const AnimationMa
     if (!size || size->isEmpty() || size->width() > AnimationPack::maxFrameSide ||
         size->height() > AnimationPack::maxFrameSide)
         return std::nullopt;
-    const auto image = ImageCodec::decode(*bytes, format, thumbnailSide);
+    const auto image =
+        ImageCodec::decode(*bytes, format, thumbnailSide,
+                           double(AnimationPack::maxFrameSide) * AnimationPack::maxFrameSide);
     if (!image)
         return std::nullopt;
     return dozelCropToContent(*image);

@@ -72,9 +72,13 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decode(const QByteArray& b
     if (double(stated->width()) * double(stated->height()) > maximumPixels) {
         return std::unexpected(PhotoError::tooLarge);
     }
-    const std::optional<QImage> decoded = ImageCodec::decode(bytes, format, maximumSide);
-    if (!decoded || decoded->isNull()) {
-        return std::unexpected(PhotoError::invalidImage);
+    // A HEIF can build far more pixels than it states (a grid's canvas and tiles), so decoding
+    // checks what it will really build against the same limit.
+    const auto decoded = ImageCodec::decode(bytes, format, maximumSide, maximumPixels);
+    if (!decoded) {
+        return std::unexpected(decoded.error() == ImageCodec::DecodeFailure::tooLarge
+                                   ? PhotoError::tooLarge
+                                   : PhotoError::invalidImage);
     }
 
     AnimalPhoto photo;

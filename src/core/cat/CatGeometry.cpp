@@ -42,10 +42,12 @@ struct PlacedOutline {
     QTransform transform;
 };
 
-std::array<PlacedOutline, 7> placedOutlines(const CatPose& pose) {
+std::array<PlacedOutline, 8> placedOutlines(const CatPose& pose) {
     const QTransform headTransform = pose.headTransform();
+    const QTransform bodyTransform = pose.bodyTransform();
     return {{
-        {&CatGeometry::body(), pose.bodyTransform()},
+        {&CatGeometry::body(), bodyTransform},
+        {&CatGeometry::belly(), bodyTransform},
         {&CatGeometry::head(), headTransform},
         {&CatGeometry::leftEar(), headTransform},
         {&CatGeometry::rightEar(), headTransform},
@@ -70,6 +72,11 @@ namespace CatGeometry {
 
 const QPainterPath& body() {
     static const QPainterPath path = ellipse(205, 112, 303, 164);
+    return path;
+}
+
+const QPainterPath& belly() {
+    static const QPainterPath path = ellipse(225, 206, 246, 71);
     return path;
 }
 

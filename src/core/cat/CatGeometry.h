@@ -11,6 +11,9 @@
 namespace CatGeometry {
 
 const QPainterPath& body();
+// The light belly, drawn under the body's transform; it bulges below the body's outline between
+// the paws, so it belongs to what the pointer can touch.
+const QPainterPath& belly();
 const QPainterPath& head();
 const QPainterPath& frontPaw();
 const QPainterPath& backPaw();
@@ -22,8 +25,8 @@ const QPainterPath& tail();
 // The front leg joining the body to the front paw, already placed for the pose.
 QPainterPath frontLeg(const CatPose& pose);
 
-// Every outline of the pose collected as separate subpaths, in drawing order: body, head, both
-// ears, tail, front paw, back paw, front leg. The subpaths are not merged into a union.
+// Every outline of the pose collected as separate subpaths: body, belly, head, both ears, tail,
+// front paw, back paw, front leg. The subpaths are not merged into a union.
 QPainterPath silhouette(const CatPose& pose);
 
 // True when any outline of the pose contains the art-space point. Each outline is tested on its

@@ -43,4 +43,6 @@ struct CatPose {
     QTransform tailTransform() const;     // rotation about the tail root (441, 207)
     QTransform frontPawTransform() const; // slides by -pawReach in x
     QTransform backPawTransform() const;  // slides by +0.3 pawReach in x
+
+    bool operator==(const CatPose&) const = default;
 };

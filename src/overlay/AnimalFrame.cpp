@@ -1,0 +1,134 @@
+#include "overlay/AnimalFrame.h"
+
+#include "overlay/PurrText.h"
+
+#include <QColor>
+
+#include <cmath>
+
+namespace {
+
+bool sameImage(const QImage& a, const QImage& b) {
+    return a.cacheKey() == b.cacheKey();
+}
+
+bool samePack(const AnimalFrame::PackImage& a, const AnimalFrame::PackImage& b) {
+    return sameImage(a.image, b.image) && a.rect == b.rect;
+}
+
+bool samePhoto(const AnimalFrame::PhotoImage& a, const AnimalFrame::PhotoImage& b) {
+    if (!sameImage(a.image, b.image) || a.rect != b.rect ||
+        a.outline.has_value() != b.outline.has_value())
+        return false;
+    if (!a.outline)
+        return true;
+    return sameImage(*a.outline, *b.outline) && a.outlineRect == b.outlineRect && a.hue == b.hue;
+}
+
+// The outline is a white ring with alpha; multiplied by the hue's colour it becomes a ring of
+// that colour. Made at the ring's own resolution and kept for the last hue: the hue turns once
+// in 10 s, so a step of 1/360 is below what the eye tells apart.
+const QImage& tintedOutline(const QImage& ring, double hue) {
+    static qint64 cachedKey = 0;
+    static int cachedStep = -1;
+    static QImage cached;
+    const int step = static_cast<int>(std::lround(hue * 360)) % 360;
+    if (ring.cacheKey() != cachedKey || step != cachedStep) {
+        cached = ring.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&cached);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(cached.rect(), QColor::fromHsvF(step / 360.0f, 0.82f, 0.95f));
+        painter.end();
+        cachedKey = ring.cacheKey();
+        cachedStep = step;
+    }
+    return cached;
+}
+
+void paintPhoto(QPainter& painter, const AnimalFrame::PhotoImage& photo) {
+    if (photo.outline) {
+        painter.save();
+        painter.setClipRect(photo.rect.adjusted(-6, -6, 6, 6), Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * 0.72);
+        painter.drawImage(photo.outlineRect, tintedOutline(*photo.outline, photo.hue));
+        painter.restore();
+    }
+    painter.drawImage(photo.rect, photo.image);
+}
+
+QRectF photoBounds(const AnimalFrame::PhotoImage& photo) {
+    if (!photo.outline)
+        return photo.rect;
+    return photo.rect.united(photo.outlineRect.intersected(photo.rect.adjusted(-6, -6, 6, 6)));
+}
+
+QRectF contentBounds(const AnimalFrame& frame) {
+    return std::visit(
+        [](const auto& content) -> QRectF {
+            using T = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<T, CatArtwork::Frame>)
+                return CatArtwork::bounds(content);
+            else if constexpr (std::is_same_v<T, AnimalFrame::PackImage>)
+                return content.visible;
+            else if constexpr (std::is_same_v<T, AnimalFrame::PhotoImage>)
+                return photoBounds(content);
+            else
+                return QRectF();
+        },
+        frame.content);
+}
+
+bool sameContent(const AnimalFrame::Content& a, const AnimalFrame::Content& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const auto* cat = std::get_if<CatArtwork::Frame>(&a))
+        return *cat == std::get<CatArtwork::Frame>(b);
+    if (const auto* pack = std::get_if<AnimalFrame::PackImage>(&a))
+        return samePack(*pack, std::get<AnimalFrame::PackImage>(b));
+    if (const auto* photo = std::get_if<AnimalFrame::PhotoImage>(&a))
+        return samePhoto(*photo, std::get<AnimalFrame::PhotoImage>(b));
+    return true;
+}
+
+} // namespace
+
+void AnimalFrame::paint(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (const auto* cat = std::get_if<CatArtwork::Frame>(&content)) {
+        CatArtwork::drawCat(painter, *cat);
+    } else if (const auto* pack = std::get_if<PackImage>(&content)) {
+        painter.drawImage(pack->rect, pack->image);
+    } else if (const auto* photo = std::get_if<PhotoImage>(&content)) {
+        paintPhoto(painter, *photo);
+    }
+    if (purrText)
+        PurrText::draw(painter, purrCentre);
+    painter.restore();
+}
+
+QRectF AnimalFrame::bounds() const {
+    QRectF united = contentBounds(*this);
+    if (purrText)
+        united = united.united(PurrText::rect(purrCentre).adjusted(-2, -2, 2, 2));
+    // One point more for the antialiased edge of scaled images.
+    return united.adjusted(-1, -1, 1, 1);
+}
+
+bool AnimalFrame::sameAs(const AnimalFrame& other) const {
+    return purrText == other.purrText && sameContent(content, other.content);
+}
+
+std::vector<QRectF> AnimalFrame::changedAreas(const AnimalFrame& next) const {
+    if (sameAs(next))
+        return {};
+    if (sameContent(content, next.content))
+        return {PurrText::rect(purrCentre).adjusted(-2, -2, 2, 2)};
+    const auto* cat = std::get_if<CatArtwork::Frame>(&content);
+    const auto* nextCat = std::get_if<CatArtwork::Frame>(&next.content);
+    if (cat && nextCat && purrText == next.purrText)
+        return CatArtwork::changedAreas(*cat, *nextCat);
+    return {bounds(), next.bounds()};
+}

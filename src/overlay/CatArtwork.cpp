@@ -1,0 +1,493 @@
+#include "overlay/CatArtwork.h"
+
+#include "core/cat/CatGeometry.h"
+#include "overlay/AnimationSchedule.h"
+#include "overlay/ArtSpace.h"
+#include "overlay/CentredText.h"
+#include "overlay/PurrText.h"
+#include "style/palette/DozelPalette.h"
+
+#include <QFontDatabase>
+#include <QPaintEvent>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+using DozelPalette::withOpacity;
+
+constexpr double outlineWidth = 3.6;
+constexpr QPointF sleepLetterCentre{115, 82};
+constexpr QPointF smallLetterCentre{91, 60};
+
+QPainterPath ellipse(double x, double y, double width, double height) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addEllipse(QRectF(x, y, width, height));
+    return path;
+}
+
+QPainterPath line(QPointF from, QPointF to) {
+    QPainterPath path;
+    path.moveTo(from);
+    path.lineTo(to);
+    return path;
+}
+
+QPainterPath triangle(QPointF a, QPointF b, QPointF c) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath haunch() {
+    QPainterPath path;
+    path.moveTo(400, 204);
+    path.cubicTo(QPointF(454, 187), QPointF(473, 264), QPointF(406, 266));
+    return path;
+}
+
+QPainterPath stripe(double x0) {
+    QPainterPath path;
+    path.moveTo(x0, 126);
+    path.quadTo(QPointF(x0 + 13, 139), QPointF(x0 - 8, 162));
+    return path;
+}
+
+QPainterPath noseOutline() {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.moveTo(165, 225);
+    path.quadTo(QPointF(173, 222), QPointF(181, 225));
+    path.lineTo(173, 234);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath mouth() {
+    QPainterPath path;
+    path.moveTo(173, 234);
+    path.quadTo(QPointF(168, 245), QPointF(160, 242));
+    path.moveTo(173, 234);
+    path.quadTo(QPointF(178, 245), QPointF(186, 242));
+    return path;
+}
+
+// Four whiskers: for each side (-1 from x 126, then +1 from x 220) and each dy (0, then 10).
+std::array<QPainterPath, 4> whiskers() {
+    std::array<QPainterPath, 4> lines;
+    int index = 0;
+    for (const double side : {-1.0, 1.0}) {
+        const double start = side < 0 ? 126 : 220;
+        for (const double dy : {0.0, 10.0})
+            lines[index++] = line({start, 230 + dy}, {start + 37 * side, 222 + 1.7 * dy});
+    }
+    return lines;
+}
+
+QPainterPath lid(double x, double eyeOpen) {
+    QPainterPath path;
+    path.moveTo(x - 11, 209);
+    path.quadTo(QPointF(x, 222 - 17 * eyeOpen), QPointF(x + 11, 209));
+    return path;
+}
+
+// The detail paths that never change, built once per process like the part outlines.
+struct Details {
+    QPainterPath haunchLine = haunch();
+    std::array<QPainterPath, 3> stripes{stripe(306), stripe(341), stripe(376)};
+    std::array<QPainterPath, 2> backToes{line({383, 264}, {382, 273}),
+                                         line({395, 264}, {394, 273})};
+    QPainterPath leftInnerEar = triangle({127, 163}, {131, 133}, {149, 162});
+    QPainterPath rightInnerEar = triangle({209, 162}, {227, 134}, {230, 168});
+    QPainterPath muzzle = ellipse(117, 204, 119, 65);
+    QPainterPath nosePath = noseOutline();
+    QPainterPath mouthPath = mouth();
+    std::array<QPainterPath, 4> whiskerLines = whiskers();
+    std::array<QPainterPath, 2> frontToes{line({192, 264}, {191, 273}),
+                                          line({204, 264}, {203, 273})};
+};
+
+const Details& details() {
+    static const Details shared;
+    return shared;
+}
+
+QPen pen(const QColor& color, double width) {
+    QPen stroke(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    stroke.setMiterLimit(10);
+    return stroke;
+}
+
+void fillAndStroke(QPainter& painter, const QPainterPath& path, const QColor& fill) {
+    painter.fillPath(path, fill);
+    painter.strokePath(path, pen(DozelPalette::ink, outlineWidth));
+}
+
+double bob(double time) {
+    return time != 0 ? 4 * std::sin(1.3 * time) : 0;
+}
+
+bool showsSleepLetters(const CatArtwork::Frame& frame) {
+    return !frame.purring && (frame.pose.state == CatMotionState::sleeping ||
+                              frame.pose.state == CatMotionState::petted);
+}
+
+// The sleep letters are the one text outside the app's own faces: the system font, medium.
+QFont letterFont(double size) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(static_cast<int>(size));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+const QString& letterZ() {
+    static const QString z = QStringLiteral("z");
+    return z;
+}
+
+void drawText(QPainter& painter, const CatArtwork::Frame& frame) {
+    const double offset = bob(frame.time);
+    if (frame.purring) {
+        PurrText::draw(painter, sleepLetterCentre + QPointF(0, offset));
+        return;
+    }
+    if (!showsSleepLetters(frame))
+        return;
+    painter.setPen(DozelPalette::secondary);
+    CentredText::draw(painter, letterFont(25), letterZ(), sleepLetterCentre + QPointF(0, offset));
+    painter.setPen(withOpacity(DozelPalette::secondary, 0.65));
+    CentredText::draw(painter, letterFont(17), letterZ(), smallLetterCentre - QPointF(0, offset));
+}
+
+std::vector<QRectF> textAreas(const CatArtwork::Frame& frame) {
+    const double offset = bob(frame.time);
+    if (frame.purring)
+        return {PurrText::rect(sleepLetterCentre + QPointF(0, offset))};
+    if (!showsSleepLetters(frame))
+        return {};
+    return {CentredText::rect(letterFont(25), letterZ(), sleepLetterCentre + QPointF(0, offset)),
+            CentredText::rect(letterFont(17), letterZ(), smallLetterCentre - QPointF(0, offset))};
+}
+
+// --- What changes between two frames -------------------------------------------------------------
+
+// A group of paths that move together, flattened once into polygons so that the same vertex
+// can be followed from one frame to the next.
+struct MovingGroup {
+    std::vector<QPolygonF> polygons;
+    double reach = 0; // half the widest stroke, plus the antialiasing pixel
+};
+
+MovingGroup flatten(std::initializer_list<const QPainterPath*> paths, double widestStroke) {
+    MovingGroup group;
+    for (const QPainterPath* path : paths) {
+        for (const QPolygonF& polygon : path->toSubpathPolygons())
+            group.polygons.push_back(polygon);
+    }
+    group.reach = widestStroke / 2 + 1;
+    return group;
+}
+
+struct Groups {
+    MovingGroup body;
+    MovingGroup tail;
+    MovingGroup backPaw;
+    MovingGroup frontPaw;
+    MovingGroup head;
+};
+
+const Groups& groups() {
+    static const Groups shared = [] {
+        const Details& d = details();
+        Groups g;
+        g.body = flatten({&CatGeometry::body(), &CatGeometry::belly(), &d.haunchLine, &d.stripes[0],
+                          &d.stripes[1], &d.stripes[2]},
+                         11);
+        g.tail = flatten({&CatGeometry::tail()}, outlineWidth);
+        g.backPaw =
+            flatten({&CatGeometry::backPaw(), &d.backToes[0], &d.backToes[1]}, outlineWidth);
+        g.frontPaw =
+            flatten({&CatGeometry::frontPaw(), &d.frontToes[0], &d.frontToes[1]}, outlineWidth);
+        g.head = flatten({&CatGeometry::leftEar(), &CatGeometry::rightEar(), &CatGeometry::head(),
+                          &d.leftInnerEar, &d.rightInnerEar, &d.muzzle, &d.nosePath, &d.mouthPath,
+                          &d.whiskerLines[0], &d.whiskerLines[1], &d.whiskerLines[2],
+                          &d.whiskerLines[3]},
+                         outlineWidth);
+        return g;
+    }();
+    return shared;
+}
+
+QRectF boundsOf(std::initializer_list<QPointF> points) {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
+    }
+    return {QPointF(left, top), QPointF(right, bottom)};
+}
+
+// A move of more than this many points is damaged as a whole rather than along its outline.
+constexpr double largeMove = 24;
+
+// Where a polygon drawn under `from` and then under `to` can change: along the outline, each
+// segment swept from its old place to its new one and widened by the stroke. Consecutive
+// segments are taken in runs so that the region stays a few dozen rectangles.
+void sweep(const QPolygonF& polygon, const QTransform& from, const QTransform& to, double reach,
+           std::vector<QRectF>& areas) {
+    if (polygon.isEmpty())
+        return;
+    const QPolygonF a = from.map(polygon);
+    const QPolygonF b = to.map(polygon);
+    double largest = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        largest = std::max(largest, QLineF(a[i], b[i]).length());
+    if (largest > largeMove) {
+        areas.push_back(
+            a.boundingRect().united(b.boundingRect()).adjusted(-reach, -reach, reach, reach));
+        return;
+    }
+    constexpr qsizetype run = 4;
+    for (qsizetype start = 0; start + 1 < a.size(); start += run) {
+        const qsizetype end = std::min(start + run, a.size() - 1);
+        QRectF area = boundsOf({a[start], b[start]});
+        for (qsizetype i = start + 1; i <= end; ++i)
+            area = area.united(boundsOf({a[i], b[i]}));
+        areas.push_back(area.adjusted(-reach, -reach, reach, reach));
+    }
+    if (a.size() == 1)
+        areas.push_back(boundsOf({a[0], b[0]}).adjusted(-reach, -reach, reach, reach));
+}
+
+void sweepGroup(const MovingGroup& group, const QTransform& from, const QTransform& to,
+                std::vector<QRectF>& areas) {
+    if (from == to)
+        return;
+    for (const QPolygonF& polygon : group.polygons)
+        sweep(polygon, from, to, group.reach, areas);
+}
+
+QRectF groupBounds(const MovingGroup& group, const QTransform& transform) {
+    QRectF united;
+    for (const QPolygonF& polygon : group.polygons)
+        united = united.united(transform.map(polygon).boundingRect());
+    return united.adjusted(-group.reach, -group.reach, group.reach, group.reach);
+}
+
+// The eyes' lids and pupils, in head space, for every opening.
+constexpr QRectF eyesArea{127, 203, 84, 21};
+
+QRectF inflated(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
+
+} // namespace
+
+// --- The view ------------------------------------------------------------------------------------
+
+CatArtwork::CatArtwork(CatArtworkFields fields, QWidget* parent)
+    : QWidget(parent)
+    , fields_(std::move(fields))
+    , clock_(std::make_shared<SystemClock>())
+    , schedule_(new AnimationSchedule(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // The host gives the animal its spoken name; the picture itself is decoration.
+    setAccessibleName(QString());
+    reconsiderSchedule();
+}
+
+void CatArtwork::setFields(const CatArtworkFields& fields) {
+    fields_ = fields;
+    reconsiderSchedule();
+    update();
+}
+
+void CatArtwork::setReduceMotion(bool reduce) {
+    if (reduceMotion_ == reduce)
+        return;
+    reduceMotion_ = reduce;
+    reconsiderSchedule();
+    update();
+}
+
+void CatArtwork::setClock(std::shared_ptr<Clock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    update();
+}
+
+bool CatArtwork::isScheduleRunning() const {
+    return schedule_->isRunning();
+}
+
+void CatArtwork::reconsiderSchedule() {
+    schedule_->setWanted(fields_.animated && !reduceMotion_);
+}
+
+void CatArtwork::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(ArtSpace::into(ArtSpace::fitted(QRectF(rect()))));
+    drawCat(painter, frameAt(fields_, clock_->now(), reduceMotion_));
+}
+
+// --- The frame at an instant ---------------------------------------------------------------------
+
+CatArtwork::Frame CatArtwork::frameAt(const CatArtworkFields& fields, Instant now,
+                                      bool reduceMotion) {
+    const bool moving = fields.animated && !reduceMotion;
+    Frame frame;
+    frame.time = moving ? InstantMath::referenceSeconds(now) : 0;
+    frame.purring = fields.purring;
+    if (fields.fixedPose) {
+        frame.pose = *fields.fixedPose;
+        return frame;
+    }
+    const bool reduced = fields.animated ? reduceMotion : true;
+    const auto leaveAge = InstantMath::age(fields.leaveStarted, now);
+    const CatPose sampled =
+        CatPose::sample(frame.time, InstantMath::age(fields.entryStarted, now),
+                        InstantMath::age(fields.petStarted, now),
+                        InstantMath::age(fields.wiggleStarted, now), leaveAge, reduced);
+    frame.pose = fields.departurePose && leaveAge
+                     ? sampled.departing(*fields.departurePose, *leaveAge, reduced)
+                     : sampled;
+    return frame;
+}
+
+// --- Painting ------------------------------------------------------------------------------------
+
+void CatArtwork::drawCat(QPainter& painter, const Frame& frame) {
+    using namespace DozelPalette;
+    const CatPose& pose = frame.pose;
+    const Details& d = details();
+    const QTransform base = painter.transform();
+    const auto under = [&](const QTransform& part) { painter.setTransform(part * base); };
+    const auto strokeOnly = [&](const QPainterPath& path, const QColor& color, double width) {
+        painter.strokePath(path, pen(color, width));
+    };
+
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+
+    // 1 shadow
+    painter.fillPath(ellipse(108, 279, 430, 17), withOpacity(ink, 0.1));
+    // 2 tail
+    under(pose.tailTransform());
+    fillAndStroke(painter, CatGeometry::tail(), fur);
+    // 3-8 body, belly, haunch, stripes
+    under(pose.bodyTransform());
+    fillAndStroke(painter, CatGeometry::body(), fur);
+    painter.fillPath(CatGeometry::belly(), lightFur);
+    strokeOnly(d.haunchLine, ink, outlineWidth);
+    for (const QPainterPath& stripePath : d.stripes)
+        strokeOnly(stripePath, withOpacity(ink, 0.42), 11);
+    // 9-11 back paw and toes
+    under(pose.backPawTransform());
+    fillAndStroke(painter, CatGeometry::backPaw(), lightFur);
+    for (const QPainterPath& toe : d.backToes)
+        strokeOnly(toe, withOpacity(ink, 0.55), 2);
+    // 12 front leg, already placed for the pose
+    painter.setTransform(base);
+    fillAndStroke(painter, CatGeometry::frontLeg(pose), lightFur);
+    // 13-28 the head and its face
+    under(pose.headTransform());
+    fillAndStroke(painter, CatGeometry::leftEar(), fur);
+    fillAndStroke(painter, CatGeometry::rightEar(), fur);
+    painter.fillPath(d.leftInnerEar, innerEar);
+    painter.fillPath(d.rightInnerEar, innerEar);
+    fillAndStroke(painter, CatGeometry::head(), lightFur);
+    painter.fillPath(d.muzzle, muzzle);
+    for (const double x : {140.0, 198.0}) {
+        strokeOnly(lid(x, pose.eyeOpen), ink, outlineWidth);
+        if (pose.eyeOpen > 0.25)
+            painter.fillPath(ellipse(x - 2, 205, 4, 6 * pose.eyeOpen), ink);
+    }
+    painter.fillPath(d.nosePath, nose);
+    strokeOnly(d.mouthPath, ink, 2.4);
+    for (const QPainterPath& whisker : d.whiskerLines)
+        strokeOnly(whisker, withOpacity(ink, 0.65), 2.2);
+    // 29-31 front paw and toes, over the lower edge of the head
+    under(pose.frontPawTransform());
+    fillAndStroke(painter, CatGeometry::frontPaw(), lightFur);
+    for (const QPainterPath& toe : d.frontToes)
+        strokeOnly(toe, withOpacity(ink, 0.55), 2);
+    // 32 text
+    painter.setTransform(base);
+    drawText(painter, frame);
+
+    painter.restore();
+}
+
+std::vector<QRectF> CatArtwork::changedAreas(const Frame& from, const Frame& to) {
+    std::vector<QRectF> areas;
+    if (from == to)
+        return areas;
+    const Groups& g = groups();
+    const CatPose& a = from.pose;
+    const CatPose& b = to.pose;
+    sweepGroup(g.tail, a.tailTransform(), b.tailTransform(), areas);
+    sweepGroup(g.body, a.bodyTransform(), b.bodyTransform(), areas);
+    sweepGroup(g.backPaw, a.backPawTransform(), b.backPawTransform(), areas);
+    sweepGroup(g.frontPaw, a.frontPawTransform(), b.frontPawTransform(), areas);
+    sweepGroup(g.head, a.headTransform(), b.headTransform(), areas);
+    if (a.headTransform() != b.headTransform() || a.eyeOpen != b.eyeOpen) {
+        areas.push_back(inflated(a.headTransform().mapRect(eyesArea), 3));
+        areas.push_back(inflated(b.headTransform().mapRect(eyesArea), 3));
+    }
+
+    // The front leg is built anew for each pose; follow its vertices when both builds have the
+    // same shape, else take both outlines whole.
+    const QPainterPath legA = CatGeometry::frontLeg(a);
+    const QPainterPath legB = CatGeometry::frontLeg(b);
+    if (legA != legB) {
+        const QPolygonF polygonA = legA.toFillPolygon();
+        const QPolygonF polygonB = legB.toFillPolygon();
+        constexpr double reach = outlineWidth / 2 + 1;
+        if (polygonA.size() == polygonB.size()) {
+            for (qsizetype i = 0; i + 1 < polygonA.size(); ++i)
+                areas.push_back(inflated(
+                    boundsOf({polygonA[i], polygonA[i + 1], polygonB[i], polygonB[i + 1]}), reach));
+        } else {
+            areas.push_back(
+                inflated(polygonA.boundingRect().united(polygonB.boundingRect()), reach));
+        }
+    }
+
+    const std::vector<QRectF> textA = textAreas(from);
+    const std::vector<QRectF> textB = textAreas(to);
+    if (textA != textB) {
+        for (const QRectF& rect : textA)
+            areas.push_back(inflated(rect, 2));
+        for (const QRectF& rect : textB)
+            areas.push_back(inflated(rect, 2));
+    }
+    return areas;
+}
+
+QRectF CatArtwork::bounds(const Frame& frame) {
+    const Groups& g = groups();
+    const CatPose& pose = frame.pose;
+    QRectF united = QRectF(108, 279, 430, 17);
+    united = united.united(groupBounds(g.tail, pose.tailTransform()));
+    united = united.united(groupBounds(g.body, pose.bodyTransform()));
+    united = united.united(groupBounds(g.backPaw, pose.backPawTransform()));
+    united = united.united(groupBounds(g.frontPaw, pose.frontPawTransform()));
+    united = united.united(groupBounds(g.head, pose.headTransform()));
+    united = united.united(inflated(CatGeometry::frontLeg(pose).boundingRect(), outlineWidth));
+    for (const QRectF& rect : textAreas(frame))
+        united = united.united(inflated(rect, 2));
+    return united;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/model/Clock.h"
+#include "core/Instant.h"
+#include "core/cat/CatPose.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AnimationSchedule;
+
+// What the creator of a drawn cat hands it; every rebuild passes a whole new set.
+struct CatArtworkFields {
+    std::optional<Instant> wiggleStarted; // start of the stretch a click starts
+    bool purring = false;                 // the purr text instead of the sleep letters
+    bool animated = false;                // false draws one still frame
+    std::optional<Instant> entryStarted;
+    std::optional<Instant> petStarted;
+    std::optional<Instant> leaveStarted;
+    std::optional<CatPose> fixedPose; // drawn unchanged when present: nothing is sampled
+    std::optional<CatPose> departurePose;
+
+    bool operator==(const CatArtworkFields&) const = default;
+};
+
+// The cat drawn in code from the core library's outlines, at the pose its fields and the moment
+// give it. It lays itself out at 20:11 inside its frame and runs its own 30-per-second schedule
+// while it is visible, animated and motion is not reduced.
+class CatArtwork final : public QWidget {
+    Q_OBJECT
+
+public:
+    // One frame of the cat: the pose and the seconds that move the text (0 holds it still).
+    struct Frame {
+        CatPose pose;
+        double time = 0;
+        bool purring = false;
+
+        bool operator==(const Frame&) const = default;
+    };
+
+    explicit CatArtwork(CatArtworkFields fields = {}, QWidget* parent = nullptr);
+
+    const CatArtworkFields& fields() const { return fields_; }
+    void setFields(const CatArtworkFields& fields);
+
+    // The system's reduce-motion setting, as the host reads it.
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool reduce);
+
+    // The clock of the schedule's dates; the system clock by default.
+    void setClock(std::shared_ptr<Clock> clock);
+
+    bool isScheduleRunning() const;
+
+    // The frame the fields give at an instant.
+    static Frame frameAt(const CatArtworkFields& fields, Instant now, bool reduceMotion);
+
+    // Paints one frame; the painter is already scaled to the art space.
+    static void drawCat(QPainter& painter, const Frame& frame);
+
+    // Art-space rectangles outside which the two frames look the same: the swept outlines of the
+    // parts that moved and the text that moved or changed.
+    static std::vector<QRectF> changedAreas(const Frame& from, const Frame& to);
+
+    // Where the drawn cat's pixels can lie for a frame (the text and the stroke included).
+    static QRectF bounds(const Frame& frame);
+
+    QSize sizeHint() const override { return {300, 165}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void reconsiderSchedule();
+
+    CatArtworkFields fields_;
+    bool reduceMotion_ = false;
+    std::shared_ptr<Clock> clock_;
+    AnimationSchedule* schedule_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Renders the overlay's views into ARGB images the tests read, and a model with each kind of
+// animal.
+
+#include "app/ModelTestSupport.h"
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+namespace OverlayTest {
+
+// The widget painted at `size` over transparent pixels.
+QImage render(QWidget& widget, QSize size);
+
+// A cut-out photo: an opaque disc and bar on a transparent ground, so its edge is sharp.
+QImage cutoutShape(int width = 240, int height = 160);
+
+// Where review images go: a folder of the build tree, made on first use.
+QString renderFolder();
+
+} // namespace OverlayTest
