@@ -59,7 +59,7 @@ protected:
 
     QAction* windowAction(const QString& text) const {
         for (QAction* action : delegate->windowActions()) {
-            if (action->text() == text) {
+            if (action->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == text) {
                 return action;
             }
         }

@@ -29,6 +29,11 @@
 
 namespace {
 
+// Menu texts are shown as written: an ampersand ("Animal & Photos…") is no mnemonic marker.
+QString literalText(const QString& text) {
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
 // The demo's catalog cats go to a folder of this run's own, made when the first cat is
 // installed and left behind at exit like any temporary file.
 QString demoCatalogRoot() {
@@ -268,7 +273,7 @@ void AppDelegate::showCatCatalog() {
 
 void AppDelegate::installWindowActions() {
     for (const MenuItem& item : MainMenu::items()) {
-        auto* action = new QAction(item.text, this);
+        auto* action = new QAction(literalText(item.text), this);
         if (item.separator) {
             action->setSeparator(true);
         } else {
@@ -309,7 +314,7 @@ void AppDelegate::rebuildTrayMenu() {
             trayMenu_->addSeparator();
             continue;
         }
-        QAction* action = trayMenu_->addAction(item.text);
+        QAction* action = trayMenu_->addAction(literalText(item.text));
         action->setEnabled(item.enabled);
         action->setShortcut(item.shortcut);
         if (item.action != ShellAction::none) {

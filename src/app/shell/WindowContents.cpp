@@ -1,13 +1,16 @@
 #include "app/shell/WindowContents.h"
 
+#include "windows/settings/SettingsView.h"
+
 #include <QWidget>
 
-// The window contents come with the windows library; until they are in this build, the windows
-// open empty (the tray, the shortcuts and the context menu already work in them).
+// The animal and catalog window contents are not in this build yet; until they are, those two
+// windows open empty (the shortcuts and the context menu already work in them).
 namespace WindowContents {
 
-QWidget* settings(DozelModel&, std::function<void()>, std::function<void()>) {
-    return new QWidget;
+QWidget* settings(DozelModel& model, std::function<void()> showAnimalSettings,
+                  std::function<void()> showCatCatalog) {
+    return new SettingsView(model, std::move(showAnimalSettings), std::move(showCatCatalog));
 }
 
 QWidget* animalSettings(DozelModel&, bool) {
