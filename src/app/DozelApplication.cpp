@@ -4,6 +4,7 @@
 #include "app/cli/DesktopModes.h"
 #include "app/cli/PackSummary.h"
 #include "app/cli/PrettyJson.h"
+#include "app/cli/StandardErrorHold.h"
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/CutoutCommand.h"
 #include "localization/AppLanguage.h"
@@ -18,24 +19,20 @@
 namespace DozelApplication {
 namespace {
 
-// Writes the whole text as UTF-8 and says whether it got out.
-bool write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    const std::size_t written =
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    return written == std::size_t(bytes.size()) && std::fflush(stream) == 0;
-}
-
-// A result of a mode on standard output. A result that could not be written is a failure, even
-// with no way left to say so.
+// A result of a mode on standard output, as UTF-8. A result that could not be written is a
+// failure, even with no way left to say so.
 int printResult(const QString& line) {
-    return write(stdout, line + u'\n') ? 0 : 1;
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    const std::size_t written =
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    return written == std::size_t(bytes.size()) && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // A usage error or a failure: one line in the interface language on standard error, with the
 // detail in place of every "{0}".
 int fail(const char* key, const QString& detail = {}) {
-    write(stderr, L10n::text(key).replace(QLatin1String("{0}"), detail) + u'\n');
+    StandardErrorHold::write(
+        (L10n::text(key).replace(QLatin1String("{0}"), detail) + u'\n').toUtf8());
     return 1;
 }
 
@@ -102,7 +99,7 @@ std::optional<int> removeBackground(const QStringList& arguments) {
     }
     const auto saved = CutoutCommand::run(arguments);
     if (!saved) {
-        write(stderr, saved.error().standardErrorText());
+        StandardErrorHold::write(saved.error().standardErrorText().toUtf8());
         return 1;
     }
     return printResult(*saved);
@@ -113,6 +110,7 @@ std::optional<int> removeBackground(const QStringList& arguments) {
 int main(int argc, char** argv) {
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
+        const StandardErrorHold hold;
         const QtLogSilence silence;
         // In this order, whatever the order of the options: the first step that gives an exit
         // status ends the run, and nothing after it is looked at.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +139,17 @@ TEST_F(AnimalStoreTest, AnOversizedSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(std::get<PackError>(saved.error()).reason, "Saved content exceeds 60 MB");
     EXPECT_EQ(fileContent(), before);
     EXPECT_EQ(QDir(QFileInfo(store.path()).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The final rename fails when a folder stands where the file goes: the failure is the system's
+// own for that step, on the file's path, and no temporary file stays behind.
+TEST_F(AnimalStoreTest, AFailedSaveReportsTheCauseOfTheStepThatFailed) {
+    ASSERT_TRUE(QDir().mkpath(store.path()));
+    const auto saved = store.save(AnimalSelection{});
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), AnimalStoreError(FileError{EISDIR, store.path()}));
+    EXPECT_EQ(QDir(QFileInfo(store.path()).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST(RestoredAnimal, ValidatesTheStoredPhotoCutoutAndPackAgain) {

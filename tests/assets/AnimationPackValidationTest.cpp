@@ -139,6 +139,11 @@ TEST(AnimationPackValidation, EachRuleHoldsAtItsBoundsAndReportsItsReason) {
         {"absolute path", [](auto& m) { m.clips["sleep"] = {"/etc/a.png"}; }, nameRule},
         {"dot-dot", [](auto& m) { m.clips["sleep"] = {".."}; }, nameRule},
         {"hidden file", [](auto& m) { m.clips["sleep"] = {".a.png"}; }, nameRule},
+        {"NUL byte",
+         [](auto& m) {
+             m.clips["sleep"] = {QStringLiteral("a") + QChar(0) + QStringLiteral(".png")};
+         },
+         nameRule},
         {"space after the extension", [](auto& m) { m.clips["sleep"] = {"a.png "}; }, nameRule},
         {"just png", [](auto& m) { m.clips["sleep"] = {"png"}; }, nameRule},
         {"jpg", [](auto& m) { m.clips["sleep"] = {"a.jpg"}; }, nameRule},

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -208,6 +209,17 @@ TEST_F(CatalogInstaller, CommitsAcrossFileSystems) {
     EXPECT_EQ(rootEntries(), QStringList({"tabby"}));
     EXPECT_TRUE(store.pack("tabby").has_value());
     EXPECT_TRUE(QDir(inMemory.path()).isEmpty());
+}
+
+TEST_F(CatalogInstaller, ACommitWhoseStagedFolderVanishedNamesIt) {
+    const QByteArray zip = CatalogTestPack::make("tabby").zip();
+    const auto staged = store.prepare(zip, entryFor("tabby", zip), "0.1.0");
+    ASSERT_TRUE(staged.has_value());
+    ASSERT_TRUE(QDir(*staged).removeRecursively());
+    const auto committed = store.commit(*staged, "tabby");
+    ASSERT_FALSE(committed.has_value());
+    EXPECT_EQ(committed.error(), CatCatalogFailure{(FileError{ENOENT, *staged})});
+    EXPECT_TRUE(rootEntries().isEmpty());
 }
 
 TEST_F(CatalogInstaller, RemovesOnlyWellNamedInstalledCats) {

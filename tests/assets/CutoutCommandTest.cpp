@@ -131,8 +131,9 @@ TEST_F(CutoutCommandTest, NeverOverwritesAFileOrWritesThroughALink) {
 
     const auto noFolder = CutoutCommand::publish("new bytes", path("missing/out.png"));
     ASSERT_FALSE(noFolder.has_value());
-    ASSERT_TRUE(std::holds_alternative<FileError>(noFolder.error()));
-    EXPECT_EQ(std::get<FileError>(noFolder.error()).code, ENOENT);
+    // The failure names the path given, not the temporary file beside it.
+    EXPECT_EQ(noFolder.error(),
+              CutoutCommand::PublishFailure(FileError{ENOENT, path("missing/out.png")}));
 
     EXPECT_TRUE(leftovers().isEmpty());
 }

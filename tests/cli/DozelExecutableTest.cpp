@@ -1,5 +1,6 @@
 #include "assets/SyntheticPhoto.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +19,19 @@
 #include <vector>
 
 namespace {
+
+// A PNG cut off in the middle of its pixel data: the header still reads, decoding fails.
+QByteArray truncatedPng(const QByteArray& png) {
+    const qsizetype data = png.indexOf("IDAT");
+    return png.left(data + 4 + (png.size() - data) / 3);
+}
+QByteArray truncatedPng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return truncatedPng(png);
+}
 
 struct Outcome {
     int status = -1;
@@ -68,10 +82,14 @@ protected:
                 process.readAllStandardError()};
     }
 
+    // How the first frame of a test pack is stored. A noisy frame carries a damaged colour
+    // profile chunk, which the PNG decoder skips with a warning; a truncated one ends in the
+    // middle of its pixel data, which the decoder fails on.
+    enum class FirstFrame { clean, noisy, truncated };
+
     // A small pack folder in the working folder: two distinct frames, a 0.5 s entry and a
-    // 0.25 s leave at 12 fps. A noisy pack's first frame carries a damaged colour profile chunk,
-    // which the PNG decoder skips with a warning.
-    void writePack(const QString& name, double fps = 12, bool noisy = false) {
+    // 0.25 s leave at 12 fps.
+    void writePack(const QString& name, double fps = 12, FirstFrame first = FirstFrame::clean) {
         const QDir folder(root.filePath(name));
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         for (const auto& [file, colour] : {std::pair{"a.png", Qt::darkRed}, {"b.png", Qt::blue}}) {
@@ -79,13 +97,16 @@ protected:
             frame.fill(colour);
             ASSERT_TRUE(frame.save(folder.filePath(QString::fromUtf8(file)), "PNG"));
         }
-        if (noisy) {
+        if (first != FirstFrame::clean) {
             QFile frame(folder.filePath(QStringLiteral("a.png")));
             ASSERT_TRUE(frame.open(QIODevice::ReadWrite));
             QByteArray png = frame.readAll();
             const qsizetype afterHeader = 8 + 25; // signature, then the IHDR chunk
-            png.insert(afterHeader, QByteArray("\0\0\0\x07iCCPx\0\0junk\0\0\0\0", 19));
-            frame.seek(0);
+            if (first == FirstFrame::noisy)
+                png.insert(afterHeader, QByteArray("\0\0\0\x07iCCPx\0\0junk\0\0\0\0", 19));
+            else
+                png = truncatedPng(png);
+            frame.resize(0);
             frame.write(png);
         }
         const QJsonObject manifest{
@@ -172,7 +193,9 @@ const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
 TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
     writePack(QStringLiteral("pack"));
     writePack(QStringLiteral("fast pack"), 40);
-    writePack(QStringLiteral("noisy pack"), 12, true);
+    writePack(QStringLiteral("noisy pack"), 12, FirstFrame::noisy);
+    writePack(QStringLiteral("damaged pack"), 12, FirstFrame::truncated);
+    writeFile("damaged.png", truncatedPng(SyntheticPhoto::animalOnGrass(240, 180)));
     const QByteArray badPack =
         "Animation pack check failed: Invalid animation pack: Needs version 1, "
         "a name, author, rights note, 6–30 fps and sleep frames\n";
@@ -221,6 +244,18 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          packSummary,
          {}},
         {"pack refused", {"--check-animation-pack", "fast pack"}, "en", 1, {}, badPack},
+        {"the image decoder's errors stay out of standard error too",
+         {"--check-animation-pack", "damaged pack"},
+         "en",
+         1,
+         {},
+         "Animation pack check failed: Invalid animation pack: Can't decode frame a.png\n"},
+        {"and for a photo",
+         {"--remove-background", "damaged.png", "new.png"},
+         "en",
+         1,
+         {},
+         "Background removal failed: Can't read this image. Choose a PNG, JPEG or HEIC.\n"},
         {"later modes are never looked at",
          {"--acceptance", "report", "--remove-background", "--check-animation-pack", "pack"},
          "en",

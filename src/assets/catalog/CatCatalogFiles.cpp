@@ -198,9 +198,18 @@ std::expected<void, FileError> removeTree(const QString& path) {
     return {};
 }
 
+// A failed rename names the path it failed on: the source when that is what is missing (a
+// staged folder that vanished), the destination otherwise.
+namespace {
+std::unexpected<FileError> renameFailure(const QString& source, const QString& destination) {
+    const int error = errno;
+    return failure(error == ENOENT && !exists(source) ? source : destination, error);
+}
+} // namespace
+
 std::expected<void, FileError> rename(const QString& source, const QString& destination) {
     if (::rename(native(source).constData(), native(destination).constData()) != 0)
-        return failure(destination);
+        return renameFailure(source, destination);
     return {};
 }
 
@@ -208,7 +217,7 @@ std::expected<void, FileError> moveFolder(const QString& source, const QString& 
     if (::rename(native(source).constData(), native(destination).constData()) == 0)
         return {};
     if (errno != EXDEV)
-        return failure(destination);
+        return renameFailure(source, destination);
 
     // Another file system (a temporary folder in memory, for one): copy, then drop the source.
     if (auto made = makeFolder(destination, 0755); !made)

@@ -65,7 +65,9 @@ bool AnimationPack::isValidFrameName(const QString& name) {
     const int length = graphemeCount(name);
     if (length < 1 || length > 120)
         return false;
-    if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
+    // No file system holds a NUL in a name: the system would read the name only up to it.
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)) ||
+        name.startsWith(u'.'))
         return false;
     // Leading dots are already refused, so "." and ".." are too; the extension is what follows
     // the last dot.

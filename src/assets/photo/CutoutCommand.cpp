@@ -105,9 +105,11 @@ std::expected<void, PublishFailure> publish(const QByteArray& png, const QString
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::open(temporaryName.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Failures name the output the user gave: the temporary file is ours, not theirs to know,
+    // and what fails on it (a missing folder, a full disk) fails on the output as well.
     if (fd < 0) {
         // Nothing of ours exists to clean up; an existing file of that name is not ours to touch.
-        return std::unexpected(FileError{errno, temporary});
+        return std::unexpected(FileError{errno, output});
     }
     const bool written = writeAll(fd, png) && ::fsync(fd) == 0;
     const int writeError = errno;
@@ -115,7 +117,7 @@ std::expected<void, PublishFailure> publish(const QByteArray& png, const QString
     if (!written || !closed) {
         const int error = written ? errno : writeError;
         ::unlink(temporaryName.constData());
-        return std::unexpected(FileError{error, temporary});
+        return std::unexpected(FileError{error, output});
     }
     const bool linked =
         ::link(temporaryName.constData(), QFile::encodeName(output).constData()) == 0;

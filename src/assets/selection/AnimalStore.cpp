@@ -1,13 +1,12 @@
 #include "assets/selection/AnimalStore.h"
 
+#include "assets/io/AtomicFile.h"
 #include "assets/io/BoundedFile.h"
 #include "localization/L10n.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -75,15 +74,8 @@ std::expected<void, AnimalStoreError> AnimalStore::save(const AnimalSelection& s
     if (json.size() > maximumBytes) {
         return std::unexpected(PackError::invalid(L10n::text("保存内容超过 60 MB")));
     }
-    // QSaveFile writes beside the file and renames over it only once everything is written.
-    QSaveFile file(filePath);
-    errno = 0;
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
-    if (!written) {
-        const int code = errno != 0 ? errno : EIO;
-        file.cancelWriting();
-        return std::unexpected(FileError{code, filePath});
+    if (auto replaced = AtomicFile::replace(filePath, json); !replaced) {
+        return std::unexpected(replaced.error());
     }
     return {};
 }

@@ -1,0 +1,40 @@
+#include "style/paper/ScriptTag.h"
+
+#include "style/palette/DozelPalette.h"
+#include "style/paper/PaperCard.h"
+#include "style/type/DozelType.h"
+
+#include <QFontMetricsF>
+
+namespace {
+
+constexpr double horizontalPadding = 8;
+constexpr double verticalPadding = 3.5;
+
+} // namespace
+
+ScriptTag::ScriptTag(const QString& text, double tilt)
+    : text_(text)
+    , tilt_(tilt)
+    , font_(DozelType::font(10, FontWeight::bold, false, DozelFace::mono)) {
+    font_.setLetterSpacing(QFont::AbsoluteSpacing, 1.02);
+    laidOut_.setText(text_.toUpper());
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut_.prepare(QTransform(), font_);
+    const QFontMetricsF metrics(font_);
+    size_ = QSizeF(laidOut_.size().width() + 2 * horizontalPadding,
+                   metrics.height() + 2 * verticalPadding);
+}
+
+void ScriptTag::paint(QPainter& painter, QPointF topLeft) const {
+    const QRectF box(topLeft, size_);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(turnAbout(box.center(), tilt_), true);
+    painter.fillRect(box, DozelPalette::withOpacity(DozelPalette::ink, 0.62));
+    painter.setFont(font_);
+    painter.setPen(DozelPalette::cream);
+    painter.drawStaticText(box.topLeft() + QPointF(horizontalPadding, verticalPadding), laidOut_);
+    painter.restore();
+}
