@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionComboBox>
 
 DurationComboBox::DurationComboBox(Binding seconds, QWidget* parent)
     : QComboBox(parent)
@@ -124,4 +126,20 @@ void DurationComboBox::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason)
         endEditing();
     QComboBox::focusOutEvent(event);
+}
+
+void DurationComboBox::paintEvent(QPaintEvent*) {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect arrow =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = palette().color(QPalette::Text);
+    ink.setAlphaF(isEnabled() ? 0.7f : 0.3f);
+    painter.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF centre = QRectF(arrow).center();
+    const QPointF chevron[] = {centre + QPointF(-3.5, -1.5), centre + QPointF(0, 2),
+                               centre + QPointF(3.5, -1.5)};
+    painter.drawPolyline(chevron, 3);
 }

@@ -46,6 +46,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The paper field around the box draws its ground; the box draws only its list arrow.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void pick(int index);

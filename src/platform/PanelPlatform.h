@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The window system's side of the break panel, so the overlay never asks which desktop it runs
+// on. The panel is a top-level widget; every call takes it after it has a native window.
+class PanelPlatform {
+public:
+    virtual ~PanelPlatform() = default;
+
+    // Once, after the native window exists and before it is first shown: on every workspace,
+    // above other windows, out of the taskbar, the pager and the window switcher.
+    virtual void prepare(QWidget& panel) = 0;
+
+    // Lets every click fall through to the windows below (true) or takes clicks (false), on a
+    // shown window, without re-creating or re-mapping it.
+    virtual void setClickThrough(QWidget& panel, bool clickThrough) = 0;
+
+    // Whether a compositing manager runs now; without one transparent pixels show black. Asks
+    // the window system at each call: call it when the panel is placed, not per sample.
+    virtual bool compositorActive() = 0;
+
+    // Cuts the window to a region of its own coordinates (its bounding shape), or restores the
+    // whole window with none.
+    virtual void setShape(QWidget& panel, const std::optional<QRegion>& shape) = 0;
+};
+
+// The running desktop's platform (X11 through xcb; without an X connection a platform that
+// only switches Qt's own flags and reports a compositor, so nothing is shaped).
+std::shared_ptr<PanelPlatform> makeDesktopPanelPlatform();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The desktop's "reduce animations" choice, read once and kept up to date, so asking for it
+// costs nothing: the desktop portal's Settings interface over the session bus when a portal
+// answers, else GNOME's `org.gnome.desktop.interface enable-animations` through GSettings when
+// that schema is installed, else not reduced. Nothing here ever waits for the bus.
+class ReduceMotionSetting final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Source { none, gsettings, portal };
+
+    // The process's one setting, made on first use on the GUI thread.
+    static ReduceMotionSetting& system();
+
+    // Reads GSettings at once and asks the portal on `bus` without waiting for its answer; a
+    // bus that is not connected leaves GSettings alone.
+    explicit ReduceMotionSetting(QDBusConnection bus, QObject* parent = nullptr);
+    ~ReduceMotionSetting() override;
+
+    // The cached value.
+    bool reduced() const { return reduced_; }
+    // Where it came from.
+    Source source() const { return source_; }
+
+signals:
+    void changed(bool reduced);
+
+private slots:
+    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    struct GSettingsWatch;
+    friend struct GSettingsWatch;
+
+    void startPortal(QDBusConnection bus);
+    void readGSettings();
+    void applyPortalValue(const QVariant& value);
+    void apply(bool reduced, Source source);
+
+    std::unique_ptr<GSettingsWatch> gsettings;
+    bool reduced_ = false;
+    Source source_ = Source::none;
+};

@@ -1,0 +1,103 @@
+#include "windows/kit/FittedLabel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+FittedLabel::FittedLabel(double minimumScale, QWidget* parent)
+    : QWidget(parent)
+    , minimumScale(minimumScale) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void FittedLabel::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void FittedLabel::setColor(std::optional<QColor> newColor) {
+    if (newColor == color)
+        return;
+    color = newColor;
+    update();
+}
+
+QFont FittedLabel::fittedFont(const QFont& font, const QString& text, double width,
+                              double minimumScale) {
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width || !(advance > 0))
+        return font;
+    // Font sizes are not continuous: step down until the text fits or the scale is reached.
+    const double start = std::max(minimumScale, width / advance);
+    for (double scale = start; scale >= minimumScale - 1e-9; scale -= 0.02) {
+        const QFont smaller = scaledFont(font, scale);
+        if (QFontMetricsF(smaller).horizontalAdvance(text) <= width || scale - 0.02 < minimumScale)
+            return smaller;
+    }
+    return font;
+}
+
+QFont FittedLabel::scaledFont(const QFont& font, double scale) {
+    QFont scaled = font;
+    scaled.setPointSizeF(font.pointSizeF() * scale);
+    if (font.letterSpacingType() == QFont::AbsoluteSpacing)
+        scaled.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    return scaled;
+}
+
+void FittedLabel::setWrapsWhenTight(bool wraps) {
+    wrapsWhenTight = wraps;
+    update();
+}
+
+QSize FittedLabel::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))),
+                 static_cast<int>(std::ceil(metrics.height())));
+}
+
+QSize FittedLabel::minimumSizeHint() const {
+    return QSize(0, sizeHint().height());
+}
+
+void FittedLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFont fitted = fittedFont(font(), text_, width(), minimumScale);
+    painter.setFont(fitted);
+    QColor shown = color.value_or(palette().color(QPalette::WindowText));
+    if (!isEnabled())
+        shown.setAlphaF(shown.alphaF() * 0.5f);
+    painter.setPen(shown);
+    if (wrapsWhenTight && QFontMetricsF(fitted).horizontalAdvance(text_) > width()) {
+        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter;
+        for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.02) {
+            const QFont wrapped = scaledFont(font(), scale);
+            const QRectF needed =
+                QFontMetricsF(wrapped).boundingRect(QRectF(0, 0, width(), 1e6), flags, text_);
+            if (needed.height() <= height() && needed.width() <= width()) {
+                painter.setFont(wrapped);
+                painter.drawText(rect(), flags, text_);
+                return;
+            }
+        }
+    }
+    const QFontMetricsF metrics(fitted);
+    const QString line = metrics.horizontalAdvance(text_) <= width()
+                             ? text_
+                             : metrics.elidedText(text_, Qt::ElideRight, width());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, line);
+}

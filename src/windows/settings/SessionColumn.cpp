@@ -1,0 +1,190 @@
+#include "windows/settings/SessionColumn.h"
+
+#include "app/model/DozelModel.h"
+#include "localization/L10n.h"
+#include "style/palette/DozelPalette.h"
+#include "style/type/DozelType.h"
+#include "style/type/TextStyle.h"
+#include "windows/kit/FittedLabel.h"
+#include "windows/settings/AnimalChipRow.h"
+#include "windows/settings/ProgressStrip.h"
+#include "windows/settings/SettingsPaper.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room at least between the column's three groups; the rest of the height is shared out.
+constexpr int minimumGap = 14;
+
+void setForeground(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimalSettings,
+                             std::function<void()> showCatCatalog, QWidget* parent)
+    : QWidget(parent)
+    , model(model)
+    , showAnimalSettings(std::move(showAnimalSettings)) {
+    setFixedWidth(columnWidth);
+    // Every text and symbol of the column is cream unless it sets a colour of its own.
+    setForeground(this, DozelPalette::cream);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 30, 24, 12);
+    layout->setSpacing(0);
+    layout->addWidget(makeHeader());
+    layout->addSpacing(20);
+    layout->addWidget(makeTimeCard());
+    layout->addSpacing(minimumGap);
+    layout->addStretch(1);
+    layout->addWidget(makeAnimalCard());
+    layout->addSpacing(6);
+    chips = new AnimalChipRow(model, std::move(showCatCatalog));
+    layout->addWidget(chips);
+    layout->addSpacing(minimumGap);
+    layout->addStretch(1);
+    layout->addWidget(makeFooter());
+
+    refresh();
+}
+
+QWidget* SessionColumn::makeHeader() {
+    auto* header = new QWidget;
+    auto* layout = new QVBoxLayout(header);
+    layout->setContentsMargins(2, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(SettingsPaper::wordmark(30), 0, Qt::AlignLeft);
+    tag = SettingsPaper::scriptTag(-0.6);
+    layout->addWidget(tag, 0, Qt::AlignLeft);
+    return header;
+}
+
+QWidget* SessionColumn::makeTimeCard() {
+    auto* content = new QWidget;
+    setForeground(content, DozelPalette::ink);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    phaseTitle = new FittedLabel(0.75);
+    phaseTitle->setFont(dozelDisplay(17, FontWeight::bold));
+    layout->addWidget(phaseTitle);
+
+    countdown = new QLabel;
+    QFont digits = DozelType::font(40, FontWeight::bold, false, DozelFace::mono);
+    digits.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
+    countdown->setFont(digits);
+    countdown->setContentsMargins(0, 2, 0, 0);
+    layout->addWidget(countdown);
+
+    layout->addSpacing(9);
+    progress = new ProgressStrip;
+    layout->addWidget(progress);
+
+    return SettingsPaper::card(content, {0.45, 11, 1.1, 11});
+}
+
+QWidget* SessionColumn::makeAnimalCard() {
+    preview = SettingsPaper::animalPreview(model);
+    auto* card = SettingsPaper::card(preview, {-0.6, 23, 1.0, 9});
+    return SettingsPaper::taped(card, {-3.2, 62, -9});
+}
+
+QWidget* SessionColumn::makeFooter() {
+    auto* footer = new QWidget;
+    auto* layout = new QVBoxLayout(footer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    primary = SettingsPaper::tabButton(SettingsPaper::Tone::sun, false);
+    stop = SettingsPaper::tabButton(SettingsPaper::Tone::cream, false);
+    row->addWidget(primary);
+    row->addWidget(stop);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(primary, &QAbstractButton::clicked, this, [this] { performPrimaryAction(); });
+    connect(stop, &QAbstractButton::clicked, this, [this] { this->model.stop(); });
+
+    link = SettingsPaper::quietButton(DozelPalette::sun, DozelSymbol::photo);
+    layout->addWidget(link, 0, Qt::AlignLeft);
+    connect(link, &QAbstractButton::clicked, this, [this] {
+        if (showAnimalSettings)
+            showAnimalSettings();
+    });
+    return footer;
+}
+
+SettingsTexts::PrimaryAction SessionColumn::primaryAction() const {
+    return SettingsTexts::primaryAction(model.machine().phase(), model.machine().canDismiss());
+}
+
+void SessionColumn::performPrimaryAction() {
+    const auto action = primaryAction();
+    if (!action.enabled)
+        return;
+    using Operation = SettingsTexts::PrimaryAction::Operation;
+    switch (action.operation) {
+    case Operation::start:
+        model.start();
+        break;
+    case Operation::pause:
+        model.pause();
+        break;
+    case Operation::resume:
+        model.resume();
+        break;
+    case Operation::dismiss:
+        model.dismiss();
+        break;
+    case Operation::none:
+        break;
+    }
+}
+
+void SessionColumn::setReduceMotion(bool reduce) {
+    reduceMotion = reduce;
+    refresh();
+}
+
+void SessionColumn::refresh() {
+    const SessionPhase phase = model.machine().phase();
+    SettingsPaper::setScriptTagText(tag, L10n::text("官方桌面应用 · Linux"));
+
+    phaseTitle->setText(model.phaseTitle());
+    const QString time = model.countdown();
+    if (countdown->text() != time) {
+        countdown->setText(time);
+        countdown->setAccessibleName(
+            L10n::text("剩余时间 {0}").replace(QStringLiteral("{0}"), time));
+    }
+    progress->setShown(phase != SessionPhase::idle);
+    progress->setProgress(model.progress());
+    progress->setAccessibleName(L10n::text("本轮进度"));
+
+    SettingsPaper::setPreviewAnimated(preview, !reduceMotion && !model.machine().catVisible(),
+                                      reduceMotion);
+    chips->refresh();
+
+    const auto action = primaryAction();
+    primary->setText(action.title);
+    primary->setEnabled(action.enabled);
+
+    stop->setVisible(phase != SessionPhase::idle);
+    stop->setText(L10n::text("停止"));
+    stop->setToolTip(L10n::text("取消本轮计时并收起猫咪"));
+
+    link->setText(SettingsTexts::animalLinkTitle(model.displayedPhoto() != nullptr));
+    link->setToolTip(L10n::text("导入本地照片、调整显示大小或恢复默认猫咪"));
+}

@@ -1,0 +1,209 @@
+#include "windows/settings/SettingsPaper.h"
+
+#include "overlay/AnimalArtwork.h"
+#include "style/brand/DozelWordmark.h"
+#include "style/palette/DozelPalette.h"
+#include "style/paper/GreaseRule.h"
+#include "style/paper/PaintedGround.h"
+#include "style/paper/PaperCard.h"
+#include "style/paper/ScriptTag.h"
+#include "style/paper/TapeStrip.h"
+#include "style/type/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The transparent room of a card in a column's layout; the column paints its paper.
+class CardSlot final : public QWidget {
+public:
+    CardSlot(QWidget* content, SettingsPaper::CardSpec spec)
+        : paper(spec.rotation, spec.seed, spec.roughness, spec.padding) {
+        auto* layout = new QVBoxLayout(this);
+        const int padding = static_cast<int>(std::lround(spec.padding));
+        layout->setContentsMargins(padding, padding, padding, padding);
+        layout->addWidget(content);
+    }
+
+    // The card's content rectangle and its paper, in the column's coordinates.
+    void paint(QPainter& painter, QWidget* column) const {
+        const QRectF slot(mapTo(column, QPoint(0, 0)), size());
+        const double padding = paper.padding();
+        const QRectF content = slot.adjusted(padding, padding, -padding, -padding);
+        paper.paint(painter, content);
+        if (tape) {
+            // The strip hangs from the card's top edge, shifted by its offset.
+            const QPointF centre(slot.center().x(),
+                                 slot.top() + TapeStrip::height / 2 + tapeOffset);
+            tape->paint(painter, centre);
+        }
+    }
+
+    PaperCard paper;
+    std::optional<TapeStrip> tape;
+    double tapeOffset = 0;
+};
+
+// The script tag as a widget: the tag is laid out again only when its text changes.
+class ScriptTagLabel final : public QWidget {
+public:
+    explicit ScriptTagLabel(double tilt)
+        : tilt(tilt)
+        , tag(QString(), tilt) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setText(const QString& text) {
+        if (text == tag.text())
+            return;
+        tag = ScriptTag(text, tilt);
+        setAccessibleName(text);
+        // A little room for the corners of the turned box.
+        setFixedSize(QSize(static_cast<int>(std::ceil(tag.size().width())) + 4,
+                           static_cast<int>(std::ceil(tag.size().height())) + 4));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        tag.paint(painter, QPointF(2, 2));
+    }
+
+private:
+    double tilt;
+    ScriptTag tag;
+};
+
+class RuleWidget final : public QWidget {
+public:
+    RuleWidget(QColor color, double lineWidth, quint64 seed)
+        : rule(color, lineWidth, seed) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        rule.paint(painter, QRectF(rect()));
+    }
+
+private:
+    GreaseRule rule;
+};
+
+class DividerWidget final : public QWidget {
+public:
+    DividerWidget() { setFixedHeight(static_cast<int>(PaperDivider::height)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        divider.paint(painter, QRectF(rect()));
+    }
+
+private:
+    PaperDivider divider;
+};
+
+} // namespace
+
+namespace SettingsPaper {
+
+QWidget* card(QWidget* content, CardSpec spec) {
+    return new CardSlot(content, spec);
+}
+
+QWidget* taped(QWidget* card, TapeSpec spec) {
+    auto* slot = static_cast<CardSlot*>(card);
+    slot->tape.emplace(spec.rotation, spec.width);
+    slot->tapeOffset = spec.offsetY;
+    return card;
+}
+
+QWidget* wordmark(double titleSize) {
+    return new DozelWordmark(titleSize);
+}
+
+QWidget* scriptTag(double tilt) {
+    return new ScriptTagLabel(tilt);
+}
+
+void setScriptTagText(QWidget* tag, const QString& text) {
+    static_cast<ScriptTagLabel*>(tag)->setText(text);
+}
+
+QWidget* animalPreview(DozelModel& model) {
+    AnimalArtworkFields fields;
+    fields.closeUpAnimal = true;
+    auto* preview = new AnimalArtwork(&model, fields);
+    preview->setFixedSize(264, 122);
+    return preview;
+}
+
+void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion) {
+    auto* artwork = static_cast<AnimalArtwork*>(preview);
+    artwork->setReduceMotion(reduceMotion);
+    if (artwork->fields().animated != animated)
+        artwork->setAnimated(animated);
+}
+
+QAbstractButton* tabButton(Tone, bool) {
+    auto* button = new QPushButton;
+    button->setFont(dozelLabel(13, FontWeight::bold));
+    return button;
+}
+
+QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor) {
+    auto* button = tabButton(tone, expands);
+    button->setIcon(symbolIcon(symbol, symbolColor));
+    return button;
+}
+
+QAbstractButton* quietButton(QColor, DozelSymbol symbol) {
+    auto* button = new QPushButton;
+    button->setFlat(true);
+    button->setIcon(symbolIcon(symbol, DozelPalette::sun));
+    button->setFont(dozelType(12, FontWeight::medium));
+    return button;
+}
+
+QWidget* divider() {
+    return new DividerWidget;
+}
+
+QWidget* greaseRule(QColor color, double lineWidth, quint64 seed, QSize frame) {
+    auto* rule = new RuleWidget(color, lineWidth, seed);
+    rule->setFixedSize(frame);
+    return rule;
+}
+
+} // namespace SettingsPaper
+
+PaperColumn::PaperColumn(QWidget* column, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(column);
+}
+
+void PaperColumn::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintedGround::paint(painter, QRectF(rect()));
+    // Cards in the order they were made, which is the order they stack in.
+    for (const QWidget* child : findChildren<QWidget*>()) {
+        const auto* slot = dynamic_cast<const CardSlot*>(child);
+        if (slot && slot->isVisible())
+            slot->paint(painter, this);
+    }
+}

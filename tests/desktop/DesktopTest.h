@@ -1,0 +1,69 @@
+#pragma once
+
+// What the display tests share: the process's desktop session (made by main.cpp before the
+// application), waits that let Qt run, and a small window that counts what reaches it.
+
+#include "support/DesktopSession.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace DesktopTest {
+
+inline constexpr QSize screenSize{1280, 800};
+inline DesktopSession* session = nullptr;
+
+// Runs Qt's event loop until `done` holds; false after the (generous) time-out.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Lets the server and Qt exchange what is pending, for checks that something does NOT happen.
+inline void settle(int milliseconds = 300) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// An ordinary application window in one flat colour that counts clicks and keeps typed text.
+class CountingWindow final : public QWidget {
+public:
+    explicit CountingWindow(QColor colour = QColor(40, 120, 200))
+        : colour(colour) {
+        setWindowTitle(QStringLiteral("below"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    int clicks = 0;
+    QString typed;
+    QColor colour;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
+// Clicks at a global position with real XTest input.
+inline bool clickAt(QPoint global) {
+    return session->xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+                             QString::number(global.y()), QStringLiteral("click"),
+                             QStringLiteral("1")});
+}
+
+} // namespace DesktopTest

@@ -1,0 +1,266 @@
+#include "SettingsWindowFixture.h"
+#include "WindowTestSupport.h"
+#include "localization/L10n.h"
+#include "windows/kit/FocusRing.h"
+#include "windows/kit/PaperSwitch.h"
+#include "windows/kit/Popover.h"
+#include "windows/kit/SymbolButton.h"
+#include "windows/settings/AnimalChip.h"
+#include "windows/settings/AnimalChipRow.h"
+#include "windows/settings/DurationComboBox.h"
+#include "windows/settings/LanguagePicker.h"
+#include "windows/settings/PreferencesColumn.h"
+#include "windows/settings/SessionColumn.h"
+#include "windows/settings/SettingsNotes.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using SettingsView_ = SettingsWindowFixture;
+
+TEST_F(SettingsView_, EveryPhaseShowsItsButtonsAndStates) {
+    struct Row {
+        const char* name;
+        std::function<void(DozelModel&)> reach;
+        QString primary;
+        bool primaryEnabled;
+        bool stopShown;
+        QString call;
+        bool callEnabled;
+        bool chipsEnabled;
+    };
+    const std::vector<Row> rows{
+        {"idle", [](DozelModel&) {}, "Start focus", true, false, "Call the cat now", true, true},
+        {"working", [](DozelModel& m) { m.start(); }, "Pause timer", true, true, "Call the cat now",
+         true, true},
+        {"paused",
+         [](DozelModel& m) {
+             m.start();
+             m.pause();
+         },
+         "Resume", true, true, "Call the cat now", true, true},
+        {"resting", [](DozelModel& m) { m.callCat(); }, "Send the cat back", true, true,
+         "The cat is already on screen", false, false},
+        {"complete-break",
+         [](DozelModel& m) {
+             SessionSettings settings = m.settings();
+             settings.completeBreak = true;
+             m.setSettings(settings);
+             m.callCat();
+         },
+         "Send the cat back", false, true, "The cat is already on screen", false, false},
+        {"leaving",
+         [](DozelModel& m) {
+             m.callCat();
+             m.dismiss();
+         },
+         "The cat is leaving…", false, true, "The cat is already on screen", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        makeModel(false);
+        SettingsView& window = open();
+        row.reach(*model);
+        SessionColumn* session = window.sessionColumn();
+        PreferencesColumn* preferences = window.preferencesColumn();
+        EXPECT_EQ(session->primaryButton()->text(), row.primary);
+        EXPECT_EQ(session->primaryButton()->isEnabled(), row.primaryEnabled);
+        EXPECT_EQ(session->stopButton()->isVisible(), row.stopShown);
+        EXPECT_EQ(preferences->callButton()->text(), row.call);
+        EXPECT_EQ(preferences->callButton()->isEnabled(), row.callEnabled);
+        for (AnimalChip* chip : session->chipRow()->chips())
+            EXPECT_EQ(chip->isEnabled(), row.chipsEnabled);
+        // The catalog is always one click away.
+        EXPECT_TRUE(session->chipRow()->moreCatsButton()->isEnabled());
+        keep(capture(), QStringLiteral("settings-%1").arg(QLatin1String(row.name)));
+    }
+}
+
+TEST_F(SettingsView_, ControlsCallTheModel) {
+    SettingsView& window = open();
+    SessionColumn* session = window.sessionColumn();
+    PreferencesColumn* preferences = window.preferencesColumn();
+
+    QTest::mouseClick(session->primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::working);
+    QTest::mouseClick(session->primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::paused);
+    QTest::mouseClick(session->stopButton(), Qt::LeftButton);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::idle);
+
+    const bool sound = model->settings().soundEnabled;
+    QTest::mouseClick(preferences->soundSwitch(), Qt::LeftButton);
+    EXPECT_EQ(model->settings().soundEnabled, !sound);
+    EXPECT_EQ(preferences->soundSwitch()->isChecked(), !sound);
+    QTest::mouseClick(preferences->autoRestartSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(model->settings().autoRestart);
+
+    QTest::mouseClick(session->animalLink(), Qt::LeftButton);
+    QTest::mouseClick(session->chipRow()->moreCatsButton(), Qt::LeftButton);
+    EXPECT_EQ(animalWindowRequests, 1);
+    EXPECT_EQ(catalogRequests, 1);
+
+    QTest::mouseClick(preferences->callButton(), Qt::LeftButton);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::resting);
+}
+
+TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {
+    SettingsView& window = open();
+    LanguagePicker* picker = window.preferencesColumn()->languagePicker();
+    EXPECT_EQ(picker->currentIndex(), 0);
+    EXPECT_EQ(picker->itemText(LanguagePicker::indexOf(AppLanguage::german)),
+              QStringLiteral("Deutsch"));
+
+    picker->activated(LanguagePicker::indexOf(AppLanguage::german));
+    EXPECT_EQ(model->languageOverride(), AppLanguage::german);
+    EXPECT_EQ(window.sessionColumn()->primaryButton()->text(), QStringLiteral("Fokus starten"));
+    EXPECT_EQ(window.preferencesColumn()->focusLength()->lineEdit()->text(),
+              L10n::text("{0} 分钟").replace("{0}", "25"));
+    EXPECT_EQ(picker->currentIndex(), LanguagePicker::indexOf(AppLanguage::german));
+
+    picker->activated(0);
+    EXPECT_EQ(model->languageOverride(), std::nullopt);
+    EXPECT_EQ(window.sessionColumn()->primaryButton()->text(), QStringLiteral("Start focus"));
+}
+
+TEST_F(SettingsView_, TheTickNeitherRebuildsNorDisturbsEditing) {
+    SettingsView& window = open();
+    DurationComboBox* focusBox = window.preferencesColumn()->focusLength();
+    const auto chipsBefore = window.sessionColumn()->chipRow()->chips();
+    model->start();
+    focusBox->setFocus();
+    focusBox->lineEdit()->selectAll();
+    QTest::keyClicks(focusBox, QStringLiteral("4"));
+    for (int i = 0; i < 5; ++i) {
+        clock->advance(0.2);
+        model->tick();
+    }
+    EXPECT_EQ(focusBox->lineEdit()->text(), QStringLiteral("4"));
+    EXPECT_EQ(window.sessionColumn()->chipRow()->chips(), chipsBefore);
+    EXPECT_EQ(window.sessionColumn()->countdownLabel()->text(), model->countdown());
+
+    // Enter in the field confirms the length and does not pause the timer.
+    QTest::keyClick(focusBox, Qt::Key_Return);
+    EXPECT_EQ(model->settings().workSeconds, 240);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::working);
+}
+
+TEST_F(SettingsView_, EnterAndTheDismissShortcutFollowThePhase) {
+    SettingsView& window = open();
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::working);
+    // Ctrl+Shift+D does nothing before a break.
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::working);
+
+    model->callCat();
+    // Enter does nothing during a break; Ctrl+Shift+D sends the cat back.
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::resting);
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::leaving);
+}
+
+TEST_F(SettingsView_, TheDismissShortcutDoesNothingDuringACompleteBreak) {
+    SettingsView& window = open();
+    SessionSettings settings = model->settings();
+    settings.completeBreak = true;
+    model->setSettings(settings);
+    model->callCat();
+    QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(model->machine().phase(), SessionPhase::resting);
+}
+
+TEST_F(SettingsView_, TheNotesPopoverOpensAndClosesWithTheModelsFlag) {
+    SettingsView& window = open();
+    PreferencesColumn* preferences = window.preferencesColumn();
+    QTest::mouseClick(preferences->notesButton(), Qt::LeftButton);
+    EXPECT_TRUE(model->showingSettingsNotes());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences->notesPopover()));
+    // Below its button.
+    EXPECT_GT(preferences->notesPopover()->geometry().top(),
+              preferences->notesButton()->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(preferences->notes()->phaseHintLabel()->text(), model->phaseHint());
+
+    // The notes follow the phase while open.
+    model->start();
+    EXPECT_EQ(preferences->notes()->phaseHintLabel()->text(), model->phaseHint());
+
+    QTest::keyClick(preferences->notesPopover(), Qt::Key_Escape);
+    EXPECT_FALSE(preferences->notesPopover()->isVisible());
+    EXPECT_FALSE(model->showingSettingsNotes());
+
+    // Whoever sets the flag opens it; clearing it closes it.
+    model->setShowingSettingsNotes(true);
+    EXPECT_TRUE(preferences->notesPopover()->isVisible());
+    model->setShowingSettingsNotes(false);
+    EXPECT_FALSE(preferences->notesPopover()->isVisible());
+}
+
+TEST_F(SettingsView_, TabWalksTheControlsInReadingOrderWithARing) {
+    SettingsView& window = open();
+    SessionColumn* session = window.sessionColumn();
+    PreferencesColumn* preferences = window.preferencesColumn();
+    auto* ring = window.findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_FALSE(session->chipRow()->chips().empty());
+
+    std::vector<QWidget*> expected;
+    for (AnimalChip* chip : session->chipRow()->chips())
+        expected.push_back(chip);
+    expected.insert(expected.end(),
+                    {session->chipRow()->moreCatsButton(), session->primaryButton(),
+                     session->animalLink(), preferences->notesButton(), preferences->focusLength(),
+                     preferences->breakLength(), preferences->autoRestartSwitch(),
+                     preferences->completeBreakSwitch(), preferences->soundSwitch(),
+                     preferences->languagePicker(), preferences->callButton()});
+    // The focus starts on the main button; the ring shows only once the keyboard moves it.
+    EXPECT_EQ(QApplication::focusWidget(), session->primaryButton());
+    EXPECT_EQ(ring->ringedWidget(), nullptr);
+    expected.front()->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]);
+        EXPECT_NE(ring->ringedWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Space operates the focused control.
+    preferences->soundSwitch()->setFocus(Qt::TabFocusReason);
+    const bool sound = model->settings().soundEnabled;
+    QTest::keyClick(preferences->soundSwitch(), Qt::Key_Space);
+    EXPECT_EQ(model->settings().soundEnabled, !sound);
+    // A click focuses without a ring.
+    QTest::mouseClick(preferences->autoRestartSwitch(), Qt::LeftButton);
+    EXPECT_EQ(ring->ringedWidget(), nullptr);
+}
+
+TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
+    // A still preview, so the two pictures can be compared.
+    open().setReduceMotion(true);
+    model->start();
+    SessionSettings settings = model->settings();
+    settings.workSeconds = 42 * 60;
+    settings.completeBreak = true;
+    model->setSettings(settings);
+    model->selectLanguage(AppLanguage::russian);
+    const QImage before = capture();
+
+    view.reset();
+    SettingsView& again = open();
+    again.setReduceMotion(true);
+    EXPECT_EQ(again.preferencesColumn()->focusLength()->lineEdit()->text(),
+              L10n::text("{0} 分钟").replace("{0}", "42"));
+    EXPECT_TRUE(again.preferencesColumn()->completeBreakSwitch()->isChecked());
+    EXPECT_EQ(again.preferencesColumn()->languagePicker()->currentIndex(),
+              LanguagePicker::indexOf(AppLanguage::russian));
+    EXPECT_EQ(again.sessionColumn()->primaryButton()->text(), L10n::text("暂停计时"));
+    const QImage after = capture();
+    keep(before, QStringLiteral("reopen-before"));
+    keep(after, QStringLiteral("reopen-after"));
+    EXPECT_TRUE(after == before);
+}
+
+} // namespace
