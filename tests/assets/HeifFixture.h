@@ -13,24 +13,29 @@
 // box around such an image's coded tile, to state one size and build another.
 namespace HeifFixture {
 
-// A HEIC made with libheif's encoder; empty when this system has none for HEVC.
+// A HEIC made with libheif's encoder, with an alpha image when the source has alpha; empty when
+// this system has no encoder for HEVC.
 inline QByteArray encode(const QImage& source) {
     if (!heif_have_encoder_for_format(heif_compression_HEVC)) {
         return {};
     }
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    const bool alpha = source.hasAlphaChannel();
+    const QImage rgb =
+        source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int pixelBytes = alpha ? 4 : 3;
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
     heif_encoder_set_lossy_quality(encoder, 90);
     heif_image* image = nullptr;
-    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                      &image);
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB,
+                      alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image);
     heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y) {
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        std::memcpy(plane + y * stride, rgb.constScanLine(y),
+                    size_t(rgb.width()) * size_t(pixelBytes));
     }
     heif_context_encode_image(context, image, encoder, nullptr, nullptr);
     QByteArray bytes;

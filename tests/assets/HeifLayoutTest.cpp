@@ -1,4 +1,5 @@
 #include "assets/HeifFixture.h"
+#include "assets/io/HeifLayout.h"
 #include "assets/io/ImageCodec.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/photo/PhotoError.h"
@@ -35,6 +36,24 @@ TEST_F(HeifLayoutTest, DecodesAGridAtItsCanvasSize) {
     const auto photo = AnimalPhoto::decode(file);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->image.size(), QSize(120, 100));
+}
+
+TEST_F(HeifLayoutTest, DecodesAnImageWithItsAlpha) {
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 120, 40));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixelColor(x, y, Qt::transparent);
+    const QByteArray file = HeifFixture::encode(picture);
+    // The alpha image is decoded beside the colour image, and counts with it.
+    const auto cost = HeifLayout::primaryCost(file);
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->totalPixels, 2 * 64 * 64);
+    const auto photo = AnimalPhoto::decode(file);
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(photo->hasTransparency);
+    EXPECT_LT(photo->alpha[10], 25);
+    EXPECT_GT(photo->alpha[50], 230);
 }
 
 // Every case states a size well within its budget; what decoding would build is not.

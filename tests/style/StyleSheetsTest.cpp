@@ -5,6 +5,9 @@
 
 #include "localization/AppLanguage.h"
 #include "style/brand/DozelWordmark.h"
+#include "style/buttons/PaperChipButton.h"
+#include "style/buttons/PaperTabButton.h"
+#include "style/buttons/QuietPaperButton.h"
 #include "style/palette/DozelPalette.h"
 #include "style/paper/GreaseRule.h"
 #include "style/paper/PaintedGround.h"
@@ -158,7 +161,60 @@ QImage paperKitSheet() {
     return image;
 }
 
+// Every button style in every state, on the ground and on cream paper.
+QImage buttonSheet() {
+    const QSize size(900, 420);
+    QImage image = canvas(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintedGround::paint(painter, QRectF(QPointF(0, 0), size));
+    const PaperCard card(0, 5, 1, 0);
+    card.paint(painter, QRectF(20, 220, 860, 180));
+    const auto place = [&](PaperButton& button, QPoint at, int state) {
+        button.resize(button.sizeHint().expandedTo(QSize(button.sizeHint().width(), 0)));
+        if (state == 1)
+            button.setDown(true);
+        if (state == 2)
+            button.setEnabled(false);
+        button.render(&painter, at, QRegion(), QWidget::DrawChildren);
+    };
+    const char* states[] = {"Rest", "Pressed", "Disabled"};
+    for (int state = 0; state < 3; ++state) {
+        int x = 30;
+        for (const PaperTone tone : allPaperTones) {
+            PaperTabButton tab(QString::fromLatin1(states[state]), tone);
+            place(tab, QPoint(x, 20 + state * 64), state);
+            x += tab.width() + 16;
+        }
+        PaperTabButton wide(QStringLiteral("Начать перерыв сейчас же"), PaperTone::sun, true);
+        wide.resize(200, wide.sizeHint().height());
+        if (state == 1)
+            wide.setDown(true);
+        if (state == 2)
+            wide.setEnabled(false);
+        wide.render(&painter, QPoint(x, 20 + state * 64), QRegion(), QWidget::DrawChildren);
+        x += 216;
+        QuietPaperButton link(QStringLiteral("Notes 说明"), DozelPalette::stamp);
+        place(link, QPoint(x, 40 + state * 64), state);
+        for (const bool selected : {false, true}) {
+            PaperChipButton chip(selected ? QStringLiteral("휴식") : QStringLiteral("Roam"),
+                                 selected);
+            place(chip, QPoint(40 + (selected ? 110 : 0) + state * 280, 240), state);
+            QuietPaperButton inkLink(QStringLiteral("Ink link"), DozelPalette::ink);
+            place(inkLink, QPoint(40 + state * 280, 300), state);
+        }
+    }
+    painter.end();
+    return image;
+}
+
 } // namespace
+
+TEST(StyleSheets, ButtonSheetIsTheSameOnEveryRun) {
+    const QImage sheet = buttonSheet();
+    EXPECT_EQ(buttonSheet(), sheet);
+    save(sheet, QStringLiteral("paper-buttons.png"));
+}
 
 TEST(StyleSheets, TypeSpecimenShowsEveryLanguageWithoutBoxes) {
     for (const AppLanguage language : allAppLanguages) {

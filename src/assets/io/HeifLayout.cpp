@@ -127,17 +127,38 @@ struct Items {
         return {};
     }
 
+    // libheif reads an item's properties from its first association entry.
+    std::vector<const Box*> propertiesOf(std::uint32_t item, FourCC type) const {
+        std::vector<const Box*> found;
+        const auto entry = std::ranges::find(associations, item,
+                                             &std::pair<std::uint32_t, std::vector<int>>::first);
+        if (entry == associations.end())
+            return found;
+        for (int index : entry->second)
+            if (index >= 1 && size_t(index) <= properties.size() &&
+                properties[size_t(index) - 1].type == type)
+                found.push_back(&properties[size_t(index) - 1]);
+        return found;
+    }
     const Box* property(std::uint32_t item, FourCC type) const {
-        for (const auto& [id, indexes] : associations) {
-            if (id != item)
-                continue;
-            for (int index : indexes)
-                if (index >= 1 && size_t(index) <= properties.size() &&
-                    properties[size_t(index) - 1].type == type)
-                    return &properties[size_t(index) - 1];
-            return nullptr;
+        const auto found = propertiesOf(item, type);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // Whether the item is an alpha image, which libheif decodes with the image it belongs to
+    // (other auxiliary images, depth maps among them, it leaves alone).
+    bool isAlpha(std::uint32_t item) const {
+        for (const Box* auxiliary : propertiesOf(item, fourcc("auxC"))) {
+            // A full box: version and flags, then the type as a NUL-terminated text.
+            const QByteArrayView body =
+                auxiliary->body.sliced(std::min<qsizetype>(4, auxiliary->body.size()));
+            const qsizetype end = body.indexOf('\0');
+            const QByteArrayView type = end < 0 ? body : body.first(end);
+            if (type == "urn:mpeg:avc:2015:auxid:1" || type == "urn:mpeg:hevc:2015:auxid:1" ||
+                type == "urn:mpeg:mpegB:cicp:systems:auxiliary:alpha")
+                return true;
         }
-        return nullptr;
+        return false;
     }
 
     std::optional<QByteArray> data(std::uint32_t item) const {
@@ -453,7 +474,8 @@ struct Walk {
         // An alpha image is decoded beside the image it belongs to.
         for (const Reference& reference : items.references) {
             if (!cost || reference.type != fourcc("auxl") ||
-                std::ranges::find(reference.to, id) == reference.to.end())
+                std::ranges::find(reference.to, id) == reference.to.end() ||
+                !items.isAlpha(reference.from))
                 continue;
             const auto alpha = image(reference.from);
             cost = alpha ? std::optional(*cost + *alpha) : std::nullopt;

@@ -1,0 +1,77 @@
+#include "style/buttons/PaperButton.h"
+
+#include "style/palette/DozelPalette.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+PaperButton::PaperButton(const QString& text, QWidget* parent)
+    : QAbstractButton(parent) {
+    setText(text);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+}
+
+PaperButtonState PaperButton::paperState() const {
+    if (!isEnabled())
+        return PaperButtonState::disabled;
+    if (isDown())
+        return PaperButtonState::pressed;
+    if (underMouse())
+        return PaperButtonState::hover;
+    return PaperButtonState::rest;
+}
+
+bool PaperButton::showsFocusRing() const {
+    return hasFocus() && keyboardFocus_;
+}
+
+void PaperButton::keyPressEvent(QKeyEvent* event) {
+    // Space is a click already (QAbstractButton); Enter and Return are one here too, as on a
+    // push button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PaperButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void PaperButton::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+void PaperButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+QPainterPath PaperButton::focusRingPath(const QPainterPath& shape) {
+    QPainterPathStroker around;
+    around.setWidth(6);
+    around.setJoinStyle(Qt::RoundJoin);
+    return around.createStroke(shape).united(shape).simplified();
+}
+
+void PaperButton::paintFocusRing(QPainter& painter, const QPainterPath& ring) {
+    QPen pen(DozelPalette::withOpacity(DozelPalette::ink, 0.75), 1.5, Qt::CustomDashLine,
+             Qt::FlatCap, Qt::RoundJoin);
+    pen.setDashPattern({3, 2});
+    painter.strokePath(ring, pen);
+}

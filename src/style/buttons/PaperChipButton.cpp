@@ -1,0 +1,103 @@
+#include "style/buttons/PaperChipButton.h"
+
+#include "style/palette/DozelPalette.h"
+#include "style/paper/PaperCard.h"
+#include "style/type/DozelType.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double horizontalPadding = 10;
+constexpr double verticalPadding = 5;
+constexpr double radius = 4;
+
+} // namespace
+
+PaperChipButton::Appearance PaperChipButton::appearance(bool selected, PaperButtonState state) {
+    const double border = selected ? 0.45 : 0.16;
+    // Under the pointer the border darkens a little.
+    const double hovered = state == PaperButtonState::hover ? 0.2 : 0;
+    return {selected ? DozelPalette::sun : DozelPalette::pale,
+            DozelPalette::withOpacity(DozelPalette::ink, border + hovered), selected ? -0.6 : 0.35,
+            state == PaperButtonState::disabled ? DozelPalette::withOpacity(DozelPalette::ink, 0.7)
+                                                : DozelPalette::ink,
+            state == PaperButtonState::pressed ? 0.85 : 1};
+}
+
+PaperChipButton::PaperChipButton(const QString& text, bool selected, QWidget* parent)
+    : PaperButton(text, parent)
+    , selected_(selected) {
+    QFont font = DozelType::font(11, FontWeight::medium, false, DozelFace::mono);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.66);
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void PaperChipButton::setSelected(bool selected) {
+    if (selected_ == selected)
+        return;
+    selected_ = selected;
+    update();
+}
+
+QSize PaperChipButton::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * horizontalPadding)) +
+                     2 * margin,
+                 int(std::ceil(metrics.height() + 2 * verticalPadding)) + 2 * margin);
+}
+
+QSize PaperChipButton::minimumSizeHint() const {
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) * 0.8 + 2 * horizontalPadding)) +
+                     2 * margin,
+                 sizeHint().height());
+}
+
+void PaperChipButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        builtSize_ = QSize();
+    PaperButton::changeEvent(event);
+}
+
+void PaperChipButton::rebuild() const {
+    if (builtSize_ == size() && builtText_ == text())
+        return;
+    builtSize_ = size();
+    builtText_ = text();
+    const QRectF box = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    chip_ = QPainterPath();
+    chip_.addRoundedRect(box, radius, radius);
+    // The border is drawn inside the edge.
+    border_ = QPainterPath();
+    border_.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    focusRing_ = focusRingPath(chip_);
+    label_ = fitText(text(), font(), box.width() - 2 * horizontalPadding, 0.8);
+    laidOut_.setText(label_.text);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), label_.font);
+    const QFontMetricsF metrics(label_.font);
+    labelOrigin_ = QPointF(box.center().x() - laidOut_.size().width() / 2,
+                           box.center().y() - metrics.height() / 2);
+}
+
+void PaperChipButton::paintEvent(QPaintEvent*) {
+    rebuild();
+    const Appearance look = appearance(selected_, paperState());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    painter.setTransform(turnAbout(QRectF(rect()).center(), look.tilt));
+    painter.fillPath(chip_, look.fill);
+    painter.strokePath(border_, QPen(look.border, 1));
+    painter.setPen(look.text);
+    painter.setFont(label_.font);
+    painter.drawStaticText(labelOrigin_, laidOut_);
+    if (showsFocusRing())
+        paintFocusRing(painter, focusRing_);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "style/buttons/PaperButton.h"
+#include "style/buttons/TextFit.h"
+
+#include <QPainterPath>
+#include <QStaticText>
+
+// A choice in a row: a small paper chip, sun-yellow and leaning left when selected, pale and
+// leaning right otherwise. A disabled chip keeps its paper; only its text fades.
+class PaperChipButton : public PaperButton {
+    Q_OBJECT
+
+public:
+    PaperChipButton(const QString& text, bool selected, QWidget* parent = nullptr);
+
+    struct Appearance {
+        QColor fill;
+        QColor border;
+        double tilt = 0; // degrees, clockwise
+        QColor text;
+        double opacity = 1;
+    };
+    static Appearance appearance(bool selected, PaperButtonState state);
+
+    // Room around the chip for its tilt and focus ring.
+    static constexpr int margin = 4;
+
+    bool selected() const { return selected_; }
+    void setSelected(bool selected);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild() const;
+
+    bool selected_;
+    mutable QSize builtSize_;
+    mutable QString builtText_;
+    mutable QPainterPath chip_;
+    mutable QPainterPath border_;
+    mutable QPainterPath focusRing_;
+    mutable FittedText label_;
+    mutable QStaticText laidOut_;
+    mutable QPointF labelOrigin_;
+};

@@ -1,0 +1,150 @@
+#include "style/buttons/PaperTabButton.h"
+
+#include "style/palette/DozelPalette.h"
+#include "style/paper/PaperCard.h"
+#include "style/paper/PaperShapes.h"
+#include "style/type/DozelType.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+QColor ink(double opacity) {
+    return DozelPalette::withOpacity(DozelPalette::ink, opacity);
+}
+
+} // namespace
+
+PaperTabButton::Appearance PaperTabButton::appearance(PaperTone tone, PaperButtonState state) {
+    const ShadowSpec wide{ink(0.22), 7, QPointF(0, 4)};
+    switch (state) {
+    case PaperButtonState::pressed:
+        return {toneColor(tone), ink(0.1), {ink(0.07), 2, QPointF(0, 1)}, 1, 0, DozelPalette::ink};
+    case PaperButtonState::disabled:
+        return {DozelPalette::pale, ink(0.05), {ink(0.07), 7, QPointF(0, 4)}, 0,
+                restingTilt(tone),  ink(0.7)};
+    case PaperButtonState::hover:
+        // A darker edge says the tab answers the pointer.
+        return {toneColor(tone), ink(0.24), wide, 0, restingTilt(tone), DozelPalette::ink};
+    case PaperButtonState::rest:
+        break;
+    }
+    return {toneColor(tone), ink(0.1), wide, 0, restingTilt(tone), DozelPalette::ink};
+}
+
+PaperTabButton::PaperTabButton(const QString& text, PaperTone tone, bool expands, QWidget* parent)
+    : PaperButton(text, parent)
+    , tone_(tone)
+    , expands_(expands)
+    , restShadow_(appearance(tone, PaperButtonState::rest).shadow)
+    , pressedShadow_(appearance(tone, PaperButtonState::pressed).shadow)
+    , disabledShadow_(appearance(tone, PaperButtonState::disabled).shadow) {
+    QFont font = DozelType::font(13, FontWeight::bold, false, DozelFace::mono);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.78);
+    setFont(font);
+    setSizePolicy(expands ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void PaperTabButton::setTone(PaperTone tone) {
+    tone_ = tone;
+    update();
+}
+
+QFont PaperTabButton::labelFont() const {
+    return font();
+}
+
+QRectF PaperTabButton::ribbonRect() const {
+    return QRectF(rect()).marginsRemoved(QMarginsF(shadowMargins()));
+}
+
+QSize PaperTabButton::sizeHint() const {
+    const QFontMetricsF metrics(labelFont());
+    const double width = metrics.horizontalAdvance(text().toUpper()) + 2 * padding();
+    const double height = std::max(minimumHeight, metrics.height() + 16);
+    const QMargins margins = shadowMargins();
+    return QSize(int(std::ceil(width)) + margins.left() + margins.right(),
+                 int(std::ceil(height)) + margins.top() + margins.bottom());
+}
+
+QSize PaperTabButton::minimumSizeHint() const {
+    const QSize natural = sizeHint();
+    const QMargins margins = shadowMargins();
+    const double shrunk = (natural.width() - margins.left() - margins.right() - 2 * padding()) *
+                          (expands_ ? 0.6 : 0.8);
+    return QSize(int(std::ceil(shrunk + 2 * padding())) + margins.left() + margins.right(),
+                 natural.height());
+}
+
+void PaperTabButton::rebuild() const {
+    if (builtSize_ == size() && builtText_ == text())
+        return;
+    builtSize_ = size();
+    builtText_ = text();
+    const QRectF ribbon = ribbonRect();
+    ribbon_ = RibbonShape{notch}.path(QRectF(QPointF(0, 0), ribbon.size()));
+    label_ = fitText(text().toUpper(), labelFont(), ribbon.width() - 2 * padding(),
+                     expands_ ? 0.6 : 0.8);
+    laidOut_.setText(label_.text);
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), label_.font);
+    const QFontMetricsF metrics(label_.font);
+    labelOrigin_ = QPointF((ribbon.width() - laidOut_.size().width()) / 2,
+                           (ribbon.height() - metrics.height()) / 2);
+    focusRing_ = focusRingPath(ribbon_);
+}
+
+FittedText PaperTabButton::fittedLabel() const {
+    rebuild();
+    return label_;
+}
+
+QTransform PaperTabButton::transformFor(const Appearance& look) const {
+    const QRectF ribbon = ribbonRect();
+    QTransform placed = turnAbout(ribbon.center(), look.tilt);
+    placed.translate(ribbon.left(), ribbon.top() + look.offset);
+    return placed;
+}
+
+bool PaperTabButton::hitButton(const QPoint& pos) const {
+    rebuild();
+    bool invertible = false;
+    const QTransform back = transformFor(appearance(tone_, paperState())).inverted(&invertible);
+    // The pixel's centre, in the ribbon's own coordinates.
+    return invertible && ribbon_.contains(back.map(QPointF(pos) + QPointF(0.5, 0.5)));
+}
+
+void PaperTabButton::resizeEvent(QResizeEvent* event) {
+    PaperButton::resizeEvent(event);
+    update();
+}
+
+void PaperTabButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        builtSize_ = QSize(); // the label is laid out again
+    PaperButton::changeEvent(event);
+}
+
+void PaperTabButton::paintEvent(QPaintEvent*) {
+    rebuild();
+    const PaperButtonState state = paperState();
+    const Appearance look = appearance(tone_, state);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transformFor(look));
+    const ShadowPainter& shadow = state == PaperButtonState::pressed    ? pressedShadow_
+                                  : state == PaperButtonState::disabled ? disabledShadow_
+                                                                        : restShadow_;
+    shadow.paint(painter, ribbon_);
+    painter.fillPath(ribbon_, look.fill);
+    painter.strokePath(ribbon_, QPen(look.edge, 1));
+    painter.setPen(look.text);
+    painter.setFont(label_.font);
+    painter.drawStaticText(labelOrigin_, laidOut_);
+    if (showsFocusRing())
+        paintFocusRing(painter, focusRing_);
+}

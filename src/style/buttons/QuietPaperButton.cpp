@@ -1,0 +1,91 @@
+#include "style/buttons/QuietPaperButton.h"
+
+#include "style/palette/DozelPalette.h"
+#include "style/type/DozelType.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double verticalPadding = 3;
+constexpr double underlineHeight = 1.5;
+// The underline sits a point below the bottom edge; the widget keeps room for it.
+constexpr int underlineRoom = 2;
+
+} // namespace
+
+QuietPaperButton::Appearance QuietPaperButton::appearance(QColor color, PaperButtonState state) {
+    const QColor line = DozelPalette::withOpacity(color, 0.45);
+    switch (state) {
+    case PaperButtonState::pressed:
+        return {color, line, 0.7};
+    case PaperButtonState::disabled:
+        return {DozelPalette::withOpacity(DozelPalette::pale, 0.8), Qt::transparent, 1};
+    case PaperButtonState::hover:
+        // The underline darkens under the pointer.
+        return {color, DozelPalette::withOpacity(color, 0.85), 1};
+    case PaperButtonState::rest:
+        break;
+    }
+    return {color, line, 1};
+}
+
+QuietPaperButton::QuietPaperButton(const QString& text, QColor color, QWidget* parent)
+    : PaperButton(text, parent)
+    , color_(color) {
+    QFont font = DozelType::font(12, FontWeight::medium, false, DozelFace::mono);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.72);
+    setFont(font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void QuietPaperButton::setColor(QColor color) {
+    color_ = color;
+    update();
+}
+
+QSize QuietPaperButton::sizeHint() const {
+    const QFontMetricsF metrics(font());
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))),
+                 int(std::ceil(metrics.height() + 2 * verticalPadding)) + underlineRoom);
+}
+
+void QuietPaperButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        builtSize_ = QSize();
+    PaperButton::changeEvent(event);
+}
+
+void QuietPaperButton::rebuild() const {
+    if (builtSize_ == size() && builtText_ == text())
+        return;
+    builtSize_ = size();
+    builtText_ = text();
+    const QFontMetricsF metrics(font());
+    laidOut_.setText(metrics.elidedText(text(), Qt::ElideRight, width()));
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.prepare(QTransform(), font());
+    QPainterPath box;
+    box.addRect(QRectF(0, 0, width(), height() - underlineRoom));
+    focusRing_ = focusRingPath(box);
+}
+
+void QuietPaperButton::paintEvent(QPaintEvent*) {
+    rebuild();
+    const Appearance look = appearance(color_, paperState());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
+    painter.setPen(look.text);
+    painter.setFont(font());
+    painter.drawStaticText(QPointF(0, verticalPadding), laidOut_);
+    const double bottom = height() - underlineRoom;
+    painter.fillRect(QRectF(0, bottom - underlineHeight + 1, width(), underlineHeight),
+                     look.underline);
+    if (showsFocusRing())
+        paintFocusRing(painter, focusRing_);
+}

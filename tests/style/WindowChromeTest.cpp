@@ -1,0 +1,45 @@
+#include "style/chrome/PasteupWindowChrome.h"
+#include "style/palette/DozelPalette.h"
+#include "style/paper/PaintedGround.h"
+#include "style/paper/PasteupAssets.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(PasteupWindowChrome, LightPaperWhateverTheDesktopTheme) {
+    // A dark desktop theme as the application's palette.
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(30, 30, 30), QColor(20, 20, 20));
+    dark.setColor(QPalette::Base, QColor(10, 10, 10));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+
+    QWidget window;
+    window.resize(600, 300);
+    PasteupWindowChrome::apply(&window);
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_GT(window.palette().color(QPalette::Base).lightness(), 200);
+    EXPECT_LT(window.palette().color(QPalette::Text).lightness(), 60);
+    EXPECT_TRUE(window.autoFillBackground());
+
+    // The painted ground fills the window in 512-point tiles, as the ground view draws it.
+    ASSERT_TRUE(PasteupAssets::paintedGroundPixmap().has_value());
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        PaintedGround::paint(painter, QRectF(expected.rect()));
+    }
+    EXPECT_EQ(shown, expected);
+
+    // Without the image, the flat ground colour.
+    const QPalette flat = PasteupWindowChrome::palette(nullptr);
+    EXPECT_EQ(flat.color(QPalette::Window), DozelPalette::ground);
+    EXPECT_EQ(flat.brush(QPalette::Inactive, QPalette::Window).color(), DozelPalette::ground);
+    QApplication::setPalette(before);
+}
