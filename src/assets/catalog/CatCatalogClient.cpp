@@ -3,6 +3,7 @@
 #include "assets/catalog/CatChecksum.h"
 #include "assets/io/BoundedFile.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -54,12 +55,24 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
         request.setSslConfiguration(ssl);
     }
 
+    // A request that a window started just before the application quit would otherwise keep the
+    // process alive until its deadline: the pool waits for its workers at exit.
+    const auto quitting = [] {
+        return QCoreApplication::instance() == nullptr || QCoreApplication::closingDown();
+    };
+    const auto quitError = [] {
+        return networkError(QNetworkReply::OperationCanceledError,
+                            QStringLiteral("The application is quitting."));
+    };
+    if (quitting())
+        return std::unexpected(quitError());
+
     QNetworkAccessManager manager;
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
     // Without a bound Qt buffers the whole body however large it is.
     reply->setReadBufferSize(readStep);
 
-    enum class Stop { none, badResponse, tooLarge, deadline };
+    enum class Stop { none, badResponse, tooLarge, deadline, quit };
     Stop stop = Stop::none;
     QByteArray body;
     const auto statusCode = [&] {
@@ -93,6 +106,12 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { end(Stop::deadline); });
     deadline.start(options.overallTimeout);
+    QTimer quitWatch;
+    QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
+        if (quitting())
+            end(Stop::quit);
+    });
+    quitWatch.start(100);
     if (!reply->isFinished())
         loop.exec();
 
@@ -104,6 +123,8 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     case Stop::deadline:
         return std::unexpected(
             networkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")));
+    case Stop::quit:
+        return std::unexpected(quitError());
     case Stop::none:
         break;
     }
