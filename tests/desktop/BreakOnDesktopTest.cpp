@@ -197,3 +197,49 @@ INSTANTIATE_TEST_SUITE_P(Compositor, BreakOnDesktop, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "xcompmgr" : "none";
                          });
+
+// The compact card the acceptance run and the runtime checks use, without a compositor: cut to
+// the card's drawn pixels, its corner lets clicks through, its strip takes them.
+TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClicks) {
+    ASSERT_TRUE(session->startWindowManager());
+    QTemporaryDir folder;
+    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    CountingWindow below;
+    below.setGeometry(QRect(QPoint(0, 0), screenSize));
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+
+    DesktopOverlayPlatform platform;
+    platform.reduceMotion = [] { return true; };
+    DesktopOverlayController controller(model, DesktopOverlayStyle::compact, ScreenProvider(),
+                                        platform);
+    model.callCat();
+    controller.present();
+    ASSERT_NE(controller.panel(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return controller.panel()->windowHandle()->isExposed(); }));
+    EXPECT_TRUE(controller.shaping());
+    settle(800);
+
+    const QRect card = controller.panel()->geometry();
+    const QImage screen = session->screenshot();
+    screen.save(QStringLiteral("%1/break-compact.png").arg(QStringLiteral(DOZEL_BINARY_DIR)));
+    EXPECT_EQ(screen.pixel(card.topLeft() + QPoint(2, 2)), below.colour.rgb());
+    const double scale = controller.layout()->scale;
+    const QPoint strip = card.topLeft() + (QPointF(150, 400) * scale).toPoint();
+    EXPECT_NE(screen.pixel(strip), below.colour.rgb());
+
+    const auto clickAfterSample = [&](QPoint point, bool panelTakesIt) {
+        ASSERT_TRUE(session->xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
+        ASSERT_TRUE(waitFor([&] { return controller.clickThrough() == !panelTakesIt; }));
+        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    };
+    clickAfterSample(card.topLeft() + QPoint(2, 2), false);
+    ASSERT_TRUE(waitFor([&] { return below.clicks == 1; }));
+    clickAfterSample(strip, true);
+    settle();
+    EXPECT_EQ(below.clicks, 1);
+    controller.hide();
+}

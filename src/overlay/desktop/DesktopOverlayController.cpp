@@ -2,10 +2,10 @@
 
 #include "app/model/DozelModel.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "overlay/OverlayView.h"
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
-#include "overlay/desktop/CompactCardStandIn.h"
 #include "overlay/desktop/PointerDecision.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/SystemScreens.h"
@@ -193,11 +193,10 @@ QWidget* DesktopOverlayController::makeContent() {
         view->setReduceMotion(platform_.reduceMotion());
         return view;
     }
-    QWidget* card = makeCompactCardStandIn(model_);
-    // The card is drawn at canvas scale 1; a small display scales it down about its top-left.
-    if (layout_->scale < 1) {
-        // A stand-in scaled by its own painter would go here; the card keeps scale 1 for now.
-    }
+    // The card draws itself at its width's scale (the layout's, at most 1) from the top-left.
+    auto* card = new OverlayView(&model_, true, std::nullopt);
+    card->setClock(platform_.clock);
+    card->setReduceMotion(platform_.reduceMotion());
     return card;
 }
 
