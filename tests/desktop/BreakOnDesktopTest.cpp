@@ -243,3 +243,41 @@ TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClic
     EXPECT_EQ(below.clicks, 1);
     controller.hide();
 }
+
+// Without a compositor the cut follows a breathing animal: after a few seconds of motion the
+// screen shows neither black left behind nor the animal cut off.
+TEST(AnimatedBreakOnDesktop, TheCutFollowsTheMovingAnimal) {
+    QTemporaryDir folder;
+    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    model.selectBuiltinCat(BuiltinCat::drawn);
+    CountingWindow below;
+    below.setGeometry(QRect(QPoint(0, 0), screenSize));
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+
+    DesktopOverlayPlatform platform;
+    platform.reduceMotion = [] { return false; };
+    DesktopOverlayController controller(model, DesktopOverlayStyle::screen, ScreenProvider(),
+                                        platform);
+    model.callCat();
+    controller.present();
+    ASSERT_TRUE(controller.shaping());
+    settle(3000);
+    const QImage screen = session->screenshot();
+    screen.save(QStringLiteral("%1/break-moving.png").arg(QStringLiteral(DOZEL_BINARY_DIR)));
+    int black = 0;
+    for (int y = 0; y < screen.height(); y += 2)
+        for (int x = 0; x < screen.width(); x += 2)
+            black +=
+                qRed(screen.pixel(x, y)) + qGreen(screen.pixel(x, y)) + qBlue(screen.pixel(x, y)) <
+                30;
+    // The drawn cat's outlines are near black themselves (ink 17150F); stale black would be
+    // whole areas of it.
+    EXPECT_LT(black, 9000);
+    // Where the shape was measured it matches what the view draws now.
+    const QRegion drawn = controller.shape();
+    EXPECT_TRUE(drawn.contains(controller.panel()->mapFromGlobal(QPoint(640, 500))));
+    controller.hide();
+}
