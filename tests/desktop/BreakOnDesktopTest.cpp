@@ -82,11 +82,12 @@ protected:
             {layout.frame.x() + centre.x(), layout.frame.y() + layout.frame.height() - centre.y()});
     }
 
-    // Between the countdown and the plate, above the animal: nothing is drawn there.
+    // Between the countdown and the plate, above the animal: nothing is drawn there. Well below
+    // the top edge, where a window manager's title bar of the window below may sit.
     QPoint awayFromEverything() const {
         const ScreenOverlayLayout& layout = *controller->screenLayout();
         return global({layout.frame.x() + layout.frame.width() * 0.5,
-                       layout.frame.y() + layout.frame.height() - 20});
+                       layout.frame.y() + layout.frame.height() - 150});
     }
 
     // Moves the pointer, waits until the panel's pointer timer has decided, clicks.
