@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -68,6 +69,21 @@ protected:
 
 TEST_F(CatalogInstaller, InstallsFlatAndSingleFolderArchives) {
     const CatalogTestPack tabby = CatalogTestPack::make("tabby");
+    const QString source = sandbox.filePath("source");
+    tabby.writeTo(source + "/tabby");
+    // What a user gets from "bsdtar -a -cf tabby.zip …" (the tar of other desktop platforms).
+    const auto bsdtar = [&](const QString& folder, const QString& what) {
+        const QString output = sandbox.filePath("bsdtar.zip");
+        QFile::remove(output);
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start("bsdtar", {"-a", "-cf", output, what});
+        EXPECT_TRUE(process.waitForFinished(60'000) && process.exitCode() == 0)
+            << "bsdtar (installed by scripts/bootstrap): "
+            << process.readAllStandardError().toStdString();
+        QFile archive(output);
+        return archive.open(QIODevice::ReadOnly) ? archive.readAll() : QByteArray();
+    };
     struct Case {
         const char* what;
         QByteArray zip;
@@ -75,6 +91,8 @@ TEST_F(CatalogInstaller, InstallsFlatAndSingleFolderArchives) {
     const Case cases[] = {
         {"flat", tabby.zip()},
         {"one folder", tabby.zip("tabby-1/")},
+        {"bsdtar of the folder", bsdtar(source, "tabby")},
+        {"bsdtar of its contents", bsdtar(source + "/tabby", ".")},
         {"one folder and resource forks",
          CatalogTestZip()
              .folder("tabby/")

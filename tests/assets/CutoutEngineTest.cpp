@@ -42,6 +42,34 @@ TEST(CutoutEngine, WorksOnAReducedCopyOfALargePhotoAndReturnsFullSize) {
     EXPECT_GE(intersectionOverUnion(*mask, 700, 500), 0.9);
 }
 
+TEST(CutoutEngine, FindsTheAnimalInAGreyPhoto) {
+    const QImage photo = animalOnGrass(240, 180)
+                             .convertToFormat(QImage::Format_Grayscale8)
+                             .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const auto mask = CutoutEngine::foregroundMask(photo);
+    ASSERT_TRUE(mask.has_value());
+    EXPECT_GE(intersectionOverUnion(*mask, 240, 180), 0.85);
+}
+
+TEST(CutoutEngine, KeepsAPetWhoseHeadTouchesTheFrameInColourAndInGrey) {
+    // A real close-up: the kitten's head touches the top of the frame, its paws rest on a
+    // wooden floor that fills the bottom corners.
+    const QImage colour(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/kitten.jpg"));
+    ASSERT_FALSE(colour.isNull());
+    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    for (const QImage& photo : {colour, grey}) {
+        const auto mask =
+            CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
+        ASSERT_TRUE(mask.has_value()) << "grey: " << photo.isGrayscale();
+        const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
+        EXPECT_GT(at(200, 4), 0.5f) << "the top of the head";
+        EXPECT_GT(at(200, 150), 0.5f) << "the nose";
+        EXPECT_GT(at(165, 370), 0.5f) << "a front paw";
+        EXPECT_LT(at(20, 390), 0.5f) << "the floor";
+        EXPECT_LT(at(390, 150), 0.5f) << "the wall";
+    }
+}
+
 TEST(CutoutEngine, SameInputGivesTheSameMask) {
     const QImage photo = animalOnGrass(160, 120);
     const auto first = CutoutEngine::foregroundMask(photo);

@@ -1,3 +1,5 @@
+#include "InstallProbe.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 // application object.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(installProbeVariable))
+        return runInstallProbe();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

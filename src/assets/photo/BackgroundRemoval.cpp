@@ -54,7 +54,8 @@ std::expected<AnimalPhoto, Failure> applyMask(std::span<const std::uint8_t> mask
             }
         }
     }
-    const auto png = ImageCodec::encodePng(masked);
+    // Only the decoding below reads these bytes; it encodes the photo's own PNG again.
+    const auto png = ImageCodec::encodePng(masked, ImageCodec::PngEffort::fast);
     if (!png) {
         return std::unexpected(BackgroundRemovalError::invalidResult());
     }

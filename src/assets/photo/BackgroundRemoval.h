@@ -22,7 +22,7 @@ QString describe(const Failure& failure);
 // Whether this build can cut out at all; the animal window offers the cutout only then.
 bool isSupported();
 
-// Slow (up to a second or two for a full-size photo): run it off the interface thread. `stop`
+// Takes a few tenths of a second for a full-size photo: run it off the interface thread. `stop`
 // is looked at between the rounds of the segmentation and once more before the mask is applied;
 // a stopped cutout fails with CutoutCancelled.
 std::expected<AnimalPhoto, Failure> remove(const AnimalPhoto& photo, std::stop_token stop = {});

@@ -2,6 +2,8 @@
 
 #ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
+#include "assets/photo/CutoutSeeds.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,22 +15,31 @@ namespace CutoutEngine {
 
 namespace {
 
-// GrabCut's cost grows faster than the pixel count; the graph is cut on a copy of at most this
-// many pixels on its long side and the mask is brought back to full size along the photo's edges.
-constexpr int workingLongSide = 512;
-constexpr int rounds = 5;
+// GrabCut's cost grows much faster than the pixel count, and a real photograph's texture makes
+// each cut slower still: the colour models are learnt and the graph is cut on a copy of at most
+// this many pixels on its long side. The mask is brought back to full size along the photo's own
+// edges, which keeps the outline fine where the copy is coarse.
+constexpr int workingLongSide = 144;
+// The colour models settle after a round or two on a copy this small.
+constexpr int rounds = 2;
 // Alpha from which a pixel counts as visible, as everywhere else in the program.
 constexpr int visibleAlpha = 25;
-// The seed band along the border, as a share of the short side. It is *probable* background:
-// pet photos are often close-ups whose subject touches the frame, and a definite-background
-// border would teach the colour model the subject's own edge as background.
-constexpr double seedBandShare = 0.05;
 // A photo whose colours spread less than this (standard deviation, 0 to 255) holds no subject.
 constexpr double uniformSpread = 3.0;
-// The subject and the background must each hold at least this share of the visible pixels.
+// A photo whose channels differ by less than this on average (0 to 255) is grey.
+constexpr double greyChroma = 3.0;
+// The background must hold at least this share of the visible pixels.
 constexpr double minimumShare = 0.005;
+// A subject smaller than this share of the visible pixels is a detail of the ground, not what
+// the photo shows.
+constexpr double minimumSubjectShare = 0.05;
 // Subject and background whose colour histograms share at least this much were not told apart.
 constexpr double maximumOverlap = 0.6;
+// How much a result loses for each share of the frame's edge it claims: a subject may touch the
+// frame, but a background nearly always lines it.
+constexpr double framePenalty = 0.5;
+// How much a result gains for each doubling of the sharpness of the subject over its ground.
+constexpr double focusWeight = 0.1;
 // Pieces of the subject smaller than this share of the largest piece are specks of the ground.
 constexpr double keptPieceShare = 0.15;
 // Enclosed gaps smaller than this share of the image are texture, not holes in the subject.
@@ -50,19 +61,6 @@ Planes planesOf(const QImage& rgba) {
     cv::cvtColor(wrapped, planes.colour, cv::COLOR_RGBA2RGB);
     cv::extractChannel(wrapped, planes.alpha, 3);
     return planes;
-}
-
-cv::Mat seedMask(const cv::Mat& visible) {
-    const int w = visible.cols;
-    const int h = visible.rows;
-    const int band = std::max(1, static_cast<int>(std::lround(seedBandShare * std::min(w, h))));
-    cv::Mat seeds(h, w, CV_8U, cv::Scalar(cv::GC_PR_FGD));
-    seeds.rowRange(0, std::min(band, h)).setTo(cv::GC_PR_BGD);
-    seeds.rowRange(std::max(0, h - band), h).setTo(cv::GC_PR_BGD);
-    seeds.colRange(0, std::min(band, w)).setTo(cv::GC_PR_BGD);
-    seeds.colRange(std::max(0, w - band), w).setTo(cv::GC_PR_BGD);
-    seeds.setTo(cv::GC_BGD, visible == 0);
-    return seeds;
 }
 
 // Drops specks, closes pinholes and fills small enclosed gaps of a 0/255 subject mask.
@@ -105,10 +103,11 @@ cv::Mat cleaned(const cv::Mat& subject) {
 }
 
 // How much the colour distributions of the subject and the background have in common, 0 to 1
-// (histogram intersection over 16 levels per channel).
-double colourOverlap(const cv::Mat& colour, const cv::Mat& subject, const cv::Mat& visible) {
-    constexpr int levels = 16;
-    std::vector<double> inside(levels * levels * levels, 0.0);
+// (histogram intersection over `levels` levels per channel).
+double colourOverlap(const cv::Mat& colour, const cv::Mat& subject, const cv::Mat& visible,
+                     int levels) {
+    const int step = 256 / levels;
+    std::vector<double> inside(size_t(levels) * levels * levels, 0.0);
     std::vector<double> outside(inside.size(), 0.0);
     double insideCount = 0;
     double outsideCount = 0;
@@ -120,8 +119,8 @@ double colourOverlap(const cv::Mat& colour, const cv::Mat& subject, const cv::Ma
             if (isVisible[x] == 0) {
                 continue;
             }
-            const size_t bin = (pixel[x][0] / 16) * levels * levels + (pixel[x][1] / 16) * levels +
-                               pixel[x][2] / 16;
+            const size_t bin = size_t(pixel[x][0] / step) * levels * levels +
+                               size_t(pixel[x][1] / step) * levels + pixel[x][2] / step;
             if (isSubject[x] != 0) {
                 inside[bin] += 1;
                 insideCount += 1;
@@ -136,6 +135,32 @@ double colourOverlap(const cv::Mat& colour, const cv::Mat& subject, const cv::Ma
         shared += std::min(inside[bin] / insideCount, outside[bin] / outsideCount);
     }
     return shared;
+}
+
+// The share of the visible pixels on the outermost row and column of each side that belong to
+// the subject.
+double frameShare(const cv::Mat& subject, const cv::Mat& visible) {
+    int claimed = 0;
+    int total = 0;
+    auto count = [&](const cv::Mat& line, const cv::Mat& visibleLine) {
+        claimed += cv::countNonZero(line & visibleLine);
+        total += cv::countNonZero(visibleLine);
+    };
+    count(subject.row(0), visible.row(0));
+    count(subject.row(subject.rows - 1), visible.row(visible.rows - 1));
+    count(subject.col(0), visible.col(0));
+    count(subject.col(subject.cols - 1), visible.col(visible.cols - 1));
+    return total == 0 ? 0.0 : double(claimed) / total;
+}
+
+bool isGrey(const cv::Mat& colour, const cv::Mat& visible) {
+    std::vector<cv::Mat> channels;
+    cv::split(colour, channels);
+    cv::Mat redGreen;
+    cv::Mat greenBlue;
+    cv::absdiff(channels[0], channels[1], redGreen);
+    cv::absdiff(channels[1], channels[2], greenBlue);
+    return cv::mean(redGreen, visible)[0] + cv::mean(greenBlue, visible)[0] < greyChroma;
 }
 
 // Edge-preserving smoothing of `mask` steered by `guide` (both CV_32F): the soft mask follows
@@ -154,6 +179,53 @@ cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& mask, int radius, doub
     const cv::Mat slope = covariance / (varianceGuide + epsilon);
     const cv::Mat offset = meanMask - slope.mul(meanGuide);
     return box(slope).mul(guide) + box(offset);
+}
+
+// One segmentation of the working copy from one seeding, and how far it can be trusted.
+struct Candidate {
+    cv::Mat subject; // 0/255
+    double score = -1.0;
+};
+
+// What a candidate is judged by: the pixels that count and how sharp each part of the photo is.
+struct Judging {
+    cv::Mat visible;
+    int visibleCount = 0;
+    cv::Mat sharpness; // CutoutSeeds::focusMap of the working copy
+};
+
+std::expected<Candidate, Failure> segmentFrom(CutoutSeeds::Seeding seeding, const cv::Mat& image,
+                                              bool colourful, const Judging& judging,
+                                              std::stop_token stop) {
+    const cv::Mat& visible = judging.visible;
+    const int visibleCount = judging.visibleCount;
+    cv::Mat labels = CutoutSeeds::seeds(seeding, image, colourful);
+    labels.setTo(cv::GC_BGD, visible == 0);
+    cv::Mat backgroundModel;
+    cv::Mat foregroundModel;
+    cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
+    for (int round = 0; round < rounds; ++round) {
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
+        }
+        cv::grabCut(image, labels, cv::Rect(), backgroundModel, foregroundModel, 1,
+                    round == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+    }
+    Candidate candidate;
+    candidate.subject = cleaned(((labels & 1) != 0) & visible) & visible;
+    const int subjectCount = cv::countNonZero(candidate.subject);
+    if (subjectCount >= minimumSubjectShare * visibleCount &&
+        visibleCount - subjectCount >= minimumShare * visibleCount) {
+        // Trusted: a subject whose colours the background does not share, that leaves the frame
+        // to the background, and that the camera focused on rather than on its ground.
+        const cv::Mat background = visible & ~candidate.subject;
+        const double focusRatio = (cv::mean(judging.sharpness, candidate.subject)[0] + 1e-6) /
+                                  (cv::mean(judging.sharpness, background)[0] + 1e-6);
+        candidate.score = 1.0 - colourOverlap(image, candidate.subject, visible, 8) -
+                          framePenalty * frameShare(candidate.subject, visible) +
+                          focusWeight * std::log(focusRatio);
+    }
+    return candidate;
 }
 
 std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
@@ -185,54 +257,64 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
-    cv::Mat labels = seedMask(visible);
-    const cv::Mat probableBackground = labels == cv::GC_PR_BGD;
-    if (cv::countNonZero(probableBackground) == 0) {
+    const cv::Mat band =
+        CutoutSeeds::seeds(CutoutSeeds::Seeding::border, working.colour, true) == cv::GC_PR_BGD;
+    const cv::Mat visibleBand = band & visible;
+    if (cv::countNonZero(visibleBand) == 0) {
         // Nothing visible along the border: the photo's own transparency already frames its
         // subject, so the subject is everything visible.
         return std::vector<float>(size_t(width) * size_t(height), 1.0f);
     }
-    if (cv::countNonZero(labels == cv::GC_PR_FGD) < minimumSeeds ||
-        cv::countNonZero(labels != cv::GC_PR_FGD) < minimumSeeds) {
+    const int inner = cv::countNonZero(visible & ~band);
+    if (inner < minimumSeeds || working.colour.total() - inner < size_t(minimumSeeds)) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
     // Transparent pixels have no colour of their own; giving them the border's mean colour keeps
     // them from teaching the background model a colour (black) that the subject may well have.
-    working.colour.setTo(cv::mean(working.colour, probableBackground), visible == 0);
+    working.colour.setTo(cv::mean(working.colour, visibleBand), visible == 0);
 
-    cv::Mat backgroundModel;
-    cv::Mat foregroundModel;
-    cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
-    for (int round = 0; round < rounds; ++round) {
-        if (stop.stop_requested()) {
-            return std::unexpected(CutoutCancelled{});
+    const bool colourful = !isGrey(working.colour, visible);
+    cv::Mat seen = working.colour;
+    if (!colourful) {
+        cv::Mat level;
+        cv::extractChannel(working.colour, level, 1);
+        seen = CutoutSeeds::greyFeatures(level);
+    }
+    cv::Mat grey;
+    cv::cvtColor(working.colour, grey, cv::COLOR_RGB2GRAY);
+    const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey)};
+    Candidate best;
+    for (const auto seeding : CutoutSeeds::allSeedings) {
+        if (!colourful && seeding == CutoutSeeds::Seeding::border) {
+            // A grey subject shares the grey levels of its ground; without a hint of where it
+            // lies, the border seeding keeps both.
+            continue;
         }
-        cv::grabCut(working.colour, labels, cv::Rect(), backgroundModel, foregroundModel, 1,
-                    round == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+        auto candidate = segmentFrom(seeding, seen, colourful, judging, stop);
+        if (!candidate) {
+            return std::unexpected(candidate.error());
+        }
+        if (candidate->score > best.score) {
+            best = std::move(*candidate);
+        }
     }
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});
     }
-
-    const cv::Mat subject = cleaned(((labels & 1) != 0) & visible) & visible;
-    const int subjectCount = cv::countNonZero(subject);
-    const int backgroundCount = visibleCount - subjectCount;
-    if (subjectCount < minimumShare * visibleCount ||
-        backgroundCount < minimumShare * visibleCount ||
-        colourOverlap(working.colour, subject, visible) >= maximumOverlap) {
+    if (best.subject.empty() || colourOverlap(seen, best.subject, visible, 16) >= maximumOverlap) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
     cv::Mat hard;
-    subject.convertTo(hard, CV_32F, 1.0 / 255.0);
+    best.subject.convertTo(hard, CV_32F, 1.0 / 255.0);
     if (scale < 1.0) {
         cv::resize(hard, hard, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
     }
-    cv::Mat grey;
-    cv::cvtColor(full.colour, grey, cv::COLOR_RGB2GRAY);
-    grey.convertTo(grey, CV_32F, 1.0 / 255.0);
+    cv::Mat guide;
+    cv::cvtColor(full.colour, guide, cv::COLOR_RGB2GRAY);
+    guide.convertTo(guide, CV_32F, 1.0 / 255.0);
     const int radius = std::max(2, static_cast<int>(std::ceil(1.0 / scale)) + 1);
-    cv::Mat soft = guidedFilter(grey, hard, radius, 1e-3);
+    cv::Mat soft = guidedFilter(guide, hard, radius, 1e-3);
     cv::min(cv::max(soft, 0.0), 1.0, soft);
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});

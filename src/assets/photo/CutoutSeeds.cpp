@@ -1,0 +1,176 @@
+#include "assets/photo/CutoutSeeds.h"
+
+#ifdef DOZEL_HAVE_CUTOUT_ENGINE
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <opencv2/imgproc.hpp>
+#include <vector>
+
+namespace CutoutSeeds {
+
+namespace {
+
+// The band along the frame, as a share of the short side.
+constexpr double bandShare = 0.05;
+// The oval of the centre seeding: the photo's own proportions, its reach in shares of the sides.
+constexpr double centreReach = 0.35;
+// How much the middle of the frame counts beside the other hints.
+constexpr double centreWeight = 0.3;
+// The share of the photo that the contrast seeding leaves to the background.
+constexpr double backgroundPercentile = 60.0;
+// Colour groups along the frame: enough for a floor, a wall and a shadow.
+constexpr int borderColourGroups = 6;
+constexpr std::uint64_t randomSeed = 0x646f7a656c2d7365ULL;
+
+cv::Mat borderMask(cv::Size size) {
+    const int band = borderBand(size);
+    cv::Mat mask = cv::Mat::zeros(size, CV_8U);
+    mask.rowRange(0, std::min(band, size.height)).setTo(255);
+    mask.rowRange(std::max(0, size.height - band), size.height).setTo(255);
+    mask.colRange(0, std::min(band, size.width)).setTo(255);
+    mask.colRange(std::max(0, size.width - band), size.width).setTo(255);
+    return mask;
+}
+
+float percentile(const cv::Mat& values, double share) {
+    std::vector<float> sorted(values.begin<float>(), values.end<float>());
+    const auto nth =
+        sorted.begin() + std::ptrdiff_t(std::lround(share / 100.0 * (sorted.size() - 1)));
+    std::nth_element(sorted.begin(), nth, sorted.end());
+    return *nth;
+}
+
+// Stretches `values` (CV_32F) so that the `low` percentile becomes 0 and the `high` one 1,
+// clipped: a few extreme pixels then do not flatten the rest.
+cv::Mat normalised(const cv::Mat& values, double low = 5.0, double high = 95.0) {
+    const float bottom = percentile(values, low);
+    const float top = percentile(values, high);
+    cv::Mat result = (values - bottom) / std::max(top - bottom, 1e-6f);
+    cv::min(cv::max(result, 0.0), 1.0, result);
+    return result;
+}
+
+cv::Mat centrePrior(cv::Size size) {
+    cv::Mat prior(size, CV_32F);
+    for (int y = 0; y < size.height; ++y) {
+        const double dy = (y - (size.height - 1) / 2.0) / (centreReach * size.height);
+        auto* row = prior.ptr<float>(y);
+        for (int x = 0; x < size.width; ++x) {
+            const double dx = (x - (size.width - 1) / 2.0) / (centreReach * size.width);
+            row[x] = float(std::exp(-0.5 * (dx * dx + dy * dy)));
+        }
+    }
+    return prior;
+}
+
+// How far each pixel's colour lies from the nearest colour group found along the frame.
+cv::Mat borderContrast(const cv::Mat& image, bool colourful) {
+    cv::Mat space;
+    if (colourful) {
+        cv::cvtColor(image, space, cv::COLOR_RGB2Lab);
+    } else {
+        space = image;
+    }
+    space.convertTo(space, CV_32FC3);
+    const cv::Mat border = borderMask(image.size());
+    cv::Mat samples(cv::countNonZero(border), 3, CV_32F);
+    int next = 0;
+    for (int y = 0; y < space.rows; ++y) {
+        const auto* pixel = space.ptr<cv::Vec3f>(y);
+        const auto* inBand = border.ptr<uchar>(y);
+        for (int x = 0; x < space.cols; ++x) {
+            if (inBand[x] != 0) {
+                samples.at<cv::Vec3f>(next++) = pixel[x];
+            }
+        }
+    }
+    const int groups = std::min(borderColourGroups, samples.rows);
+    cv::Mat labels;
+    cv::Mat centres;
+    cv::theRNG() = cv::RNG(randomSeed);
+    cv::kmeans(samples, groups, labels, cv::TermCriteria(cv::TermCriteria::MAX_ITER, 10, 0), 1,
+               cv::KMEANS_PP_CENTERS, centres);
+
+    cv::Mat distance(image.size(), CV_32F);
+    for (int y = 0; y < space.rows; ++y) {
+        const auto* pixel = space.ptr<cv::Vec3f>(y);
+        auto* out = distance.ptr<float>(y);
+        for (int x = 0; x < space.cols; ++x) {
+            float nearest = std::numeric_limits<float>::max();
+            for (int group = 0; group < centres.rows; ++group) {
+                const cv::Vec3f difference = pixel[x] - centres.at<cv::Vec3f>(group);
+                nearest = std::min(nearest, difference.dot(difference));
+            }
+            out[x] = std::sqrt(nearest);
+        }
+    }
+    return distance;
+}
+
+cv::Mat greyOf(const cv::Mat& image, bool colourful) {
+    cv::Mat grey;
+    if (colourful) {
+        cv::cvtColor(image, grey, cv::COLOR_RGB2GRAY);
+    } else {
+        cv::extractChannel(image, grey, 0);
+    }
+    return grey;
+}
+
+} // namespace
+
+int borderBand(cv::Size size) {
+    return std::max(1,
+                    static_cast<int>(std::lround(bandShare * std::min(size.width, size.height))));
+}
+
+cv::Mat focusMap(const cv::Mat& grey) {
+    cv::Mat level;
+    grey.convertTo(level, CV_32F, 1.0 / 255.0);
+    cv::Mat detail;
+    cv::Laplacian(level, detail, CV_32F, 1);
+    detail = cv::abs(detail);
+    const int radius =
+        std::max(2, static_cast<int>(std::lround(0.04 * std::max(grey.cols, grey.rows))));
+    cv::blur(detail, detail, cv::Size(2 * radius + 1, 2 * radius + 1));
+    return detail;
+}
+
+cv::Mat greyFeatures(const cv::Mat& grey) {
+    cv::Mat smooth;
+    cv::blur(grey, smooth, cv::Size(5, 5));
+    cv::Mat sharpness;
+    normalised(focusMap(grey), 1.0, 99.0).convertTo(sharpness, CV_8U, 255.0);
+    cv::Mat features;
+    cv::merge(std::vector<cv::Mat>{grey, smooth, sharpness}, features);
+    return features;
+}
+
+cv::Mat seeds(Seeding seeding, const cv::Mat& image, bool colourful) {
+    const cv::Size size = image.size();
+    cv::Mat labels(size, CV_8U, cv::Scalar(cv::GC_PR_FGD));
+    if (seeding == Seeding::border) {
+        labels.setTo(cv::GC_PR_BGD, borderMask(size));
+        return labels;
+    }
+    const cv::Mat centre = centrePrior(size);
+    cv::Mat prior;
+    float threshold = 0.5f;
+    if (seeding == Seeding::centre) {
+        prior = centre;
+    } else {
+        const cv::Mat distinct = (normalised(borderContrast(image, colourful)) +
+                                  normalised(focusMap(greyOf(image, colourful)))) *
+                                 0.5;
+        prior = distinct * (1.0 - centreWeight) + centre * centreWeight;
+        threshold = percentile(prior, backgroundPercentile);
+    }
+    labels.setTo(cv::GC_PR_BGD, prior < threshold);
+    return labels;
+}
+
+} // namespace CutoutSeeds
+
+#endif

@@ -1,0 +1,43 @@
+#pragma once
+
+#ifdef DOZEL_HAVE_CUTOUT_ENGINE
+
+#include <array>
+#include <opencv2/core.hpp>
+
+// Where the cutout first looks for the subject. A pet photo gives its subject away in more than
+// one manner: the subject sits towards the middle, it differs from what lines the frame, and the
+// camera focused on it while the ground blurs away. No single hint holds for every photo, so the
+// engine starts its segmentation from each seeding here and keeps the result it trusts most.
+namespace CutoutSeeds {
+
+enum class Seeding {
+    border,          // everything is probably subject but a band along the frame
+    centre,          // an oval around the middle of the frame
+    contrastAndFocus // what differs most from the colours along the frame and is sharpest,
+                     // towards the middle
+};
+
+inline constexpr std::array allSeedings{Seeding::border, Seeding::centre,
+                                        Seeding::contrastAndFocus};
+
+// The width of the band along the frame, in pixels of an image of `size`.
+int borderBand(cv::Size size);
+
+// How sharply focused each pixel's neighbourhood is (CV_32F, larger is sharper), from an 8-bit
+// grey image.
+cv::Mat focusMap(const cv::Mat& grey);
+
+// What the segmentation sees of a grey photo (CV_8UC3 from 8-bit grey): its grey level, the
+// level of its neighbourhood and its sharpness. Grey fur on a grey floor differs in little but
+// focus, and the colour models then learn that difference too.
+cv::Mat greyFeatures(const cv::Mat& grey);
+
+// GrabCut labels (GC_PR_FGD / GC_PR_BGD) for `image` (CV_8UC3, the colours the segmentation
+// sees; for a colour photo its RGB, for a grey one greyFeatures) under one seeding. `colourful`
+// tells whether the image's channels are RGB colours (compared in Lab) or other measures.
+cv::Mat seeds(Seeding seeding, const cv::Mat& image, bool colourful);
+
+} // namespace CutoutSeeds
+
+#endif
