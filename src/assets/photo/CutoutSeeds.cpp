@@ -69,7 +69,9 @@ cv::Mat centrePrior(cv::Size size) {
 cv::Mat borderContrast(const cv::Mat& image, bool colourful) {
     cv::Mat space;
     if (colourful) {
-        cv::cvtColor(image, space, cv::COLOR_RGB2Lab);
+        // Brightness apart from two colour differences. Not Lab: OpenCV builds Lab's tables in
+        // software floating point the first time, which costs more than the whole cutout.
+        cv::cvtColor(image, space, cv::COLOR_RGB2YCrCb);
     } else {
         space = image;
     }

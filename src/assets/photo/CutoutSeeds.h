@@ -35,7 +35,8 @@ cv::Mat greyFeatures(const cv::Mat& grey);
 
 // GrabCut labels (GC_PR_FGD / GC_PR_BGD) for `image` (CV_8UC3, the colours the segmentation
 // sees; for a colour photo its RGB, for a grey one greyFeatures) under one seeding. `colourful`
-// tells whether the image's channels are RGB colours (compared in Lab) or other measures.
+// tells whether the image's channels are RGB colours (compared as brightness and colour
+// differences) or other measures.
 cv::Mat seeds(Seeding seeding, const cv::Mat& image, bool colourful);
 
 } // namespace CutoutSeeds
