@@ -1,7 +1,6 @@
 #include "app/DozelApplication.h"
 
 #include "app/cli/CommandLine.h"
-#include "app/cli/DesktopModes.h"
 #include "app/cli/PackSummary.h"
 #include "app/cli/PrettyJson.h"
 #include "app/cli/StandardErrorHold.h"
@@ -107,7 +106,7 @@ std::optional<int> removeBackground(const QStringList& arguments) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv, DesktopModeRunner runDesktopMode) {
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
         const StandardErrorHold hold;
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return DesktopModes::run(DesktopMode::select(arguments), argc, argv);
+    return runDesktopMode(DesktopMode::select(arguments), argc, argv);
 }
 
 } // namespace DozelApplication

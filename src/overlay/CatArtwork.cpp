@@ -181,19 +181,27 @@ std::vector<QRectF> textAreas(const CatArtwork::Frame& frame) {
 // --- What changes between two frames -------------------------------------------------------------
 
 // A group of paths that move together, flattened once into polygons so that the same vertex
-// can be followed from one frame to the next.
+// can be followed from one frame to the next. Each polygon keeps how far its paint reaches
+// beyond it: half its stroke, plus the antialiased pixel.
 struct MovingGroup {
-    std::vector<QPolygonF> polygons;
-    double reach = 0; // half the widest stroke, plus the antialiasing pixel
+    struct Outline {
+        QPolygonF polygon;
+        double reach = 0;
+    };
+    std::vector<Outline> outlines;
 };
 
-MovingGroup flatten(std::initializer_list<const QPainterPath*> paths, double widestStroke) {
+struct Stroked {
+    const QPainterPath* path;
+    double strokeWidth;
+};
+
+MovingGroup flatten(std::initializer_list<Stroked> paths) {
     MovingGroup group;
-    for (const QPainterPath* path : paths) {
-        for (const QPolygonF& polygon : path->toSubpathPolygons())
-            group.polygons.push_back(polygon);
+    for (const Stroked& stroked : paths) {
+        for (const QPolygonF& polygon : stroked.path->toSubpathPolygons())
+            group.outlines.push_back({polygon, stroked.strokeWidth / 2 + 1});
     }
-    group.reach = widestStroke / 2 + 1;
     return group;
 }
 
@@ -208,20 +216,31 @@ struct Groups {
 const Groups& groups() {
     static const Groups shared = [] {
         const Details& d = details();
+        constexpr double w = outlineWidth;
         Groups g;
-        g.body = flatten({&CatGeometry::body(), &CatGeometry::belly(), &d.haunchLine, &d.stripes[0],
-                          &d.stripes[1], &d.stripes[2]},
-                         11);
-        g.tail = flatten({&CatGeometry::tail()}, outlineWidth);
+        g.body = flatten({{&CatGeometry::body(), w},
+                          {&CatGeometry::belly(), 0},
+                          {&d.haunchLine, w},
+                          {&d.stripes[0], 11},
+                          {&d.stripes[1], 11},
+                          {&d.stripes[2], 11}});
+        g.tail = flatten({{&CatGeometry::tail(), w}});
         g.backPaw =
-            flatten({&CatGeometry::backPaw(), &d.backToes[0], &d.backToes[1]}, outlineWidth);
+            flatten({{&CatGeometry::backPaw(), w}, {&d.backToes[0], 2}, {&d.backToes[1], 2}});
         g.frontPaw =
-            flatten({&CatGeometry::frontPaw(), &d.frontToes[0], &d.frontToes[1]}, outlineWidth);
-        g.head = flatten({&CatGeometry::leftEar(), &CatGeometry::rightEar(), &CatGeometry::head(),
-                          &d.leftInnerEar, &d.rightInnerEar, &d.muzzle, &d.nosePath, &d.mouthPath,
-                          &d.whiskerLines[0], &d.whiskerLines[1], &d.whiskerLines[2],
-                          &d.whiskerLines[3]},
-                         outlineWidth);
+            flatten({{&CatGeometry::frontPaw(), w}, {&d.frontToes[0], 2}, {&d.frontToes[1], 2}});
+        g.head = flatten({{&CatGeometry::leftEar(), w},
+                          {&CatGeometry::rightEar(), w},
+                          {&CatGeometry::head(), w},
+                          {&d.leftInnerEar, 0},
+                          {&d.rightInnerEar, 0},
+                          {&d.muzzle, 0},
+                          {&d.nosePath, 0},
+                          {&d.mouthPath, 2.4},
+                          {&d.whiskerLines[0], 2.2},
+                          {&d.whiskerLines[1], 2.2},
+                          {&d.whiskerLines[2], 2.2},
+                          {&d.whiskerLines[3], 2.2}});
         return g;
     }();
     return shared;
@@ -238,59 +257,63 @@ QRectF boundsOf(std::initializer_list<QPointF> points) {
     return {QPointF(left, top), QPointF(right, bottom)};
 }
 
+QRectF inflated(const QRectF& rect, double by) {
+    return rect.adjusted(-by, -by, by, by);
+}
+
 // A move of more than this many points is damaged as a whole rather than along its outline.
 constexpr double largeMove = 24;
+// Outline pieces are cut this short, so that the rectangle around a slanted piece stays thin.
+constexpr double pieceLength = 6;
 
-// Where a polygon drawn under `from` and then under `to` can change: along the outline, each
-// segment swept from its old place to its new one and widened by the stroke. Consecutive
-// segments are taken in runs so that the region stays a few dozen rectangles.
-void sweep(const QPolygonF& polygon, const QTransform& from, const QTransform& to, double reach,
-           std::vector<QRectF>& areas) {
-    if (polygon.isEmpty())
+// Where a polygon drawn at `a` and then at `b` (the same vertices under two transforms) can
+// change: along the outline, each short piece swept from its old place to its new one and
+// widened by the paint's reach.
+void sweep(const QPolygonF& a, const QPolygonF& b, double reach, std::vector<QRectF>& areas) {
+    if (a.isEmpty() || a.size() != b.size())
         return;
-    const QPolygonF a = from.map(polygon);
-    const QPolygonF b = to.map(polygon);
     double largest = 0;
     for (qsizetype i = 0; i < a.size(); ++i)
         largest = std::max(largest, QLineF(a[i], b[i]).length());
     if (largest > largeMove) {
-        areas.push_back(
-            a.boundingRect().united(b.boundingRect()).adjusted(-reach, -reach, reach, reach));
+        areas.push_back(inflated(a.boundingRect().united(b.boundingRect()), reach));
         return;
     }
-    constexpr qsizetype run = 4;
-    for (qsizetype start = 0; start + 1 < a.size(); start += run) {
-        const qsizetype end = std::min(start + run, a.size() - 1);
-        QRectF area = boundsOf({a[start], b[start]});
-        for (qsizetype i = start + 1; i <= end; ++i)
-            area = area.united(boundsOf({a[i], b[i]}));
-        areas.push_back(area.adjusted(-reach, -reach, reach, reach));
-    }
     if (a.size() == 1)
-        areas.push_back(boundsOf({a[0], b[0]}).adjusted(-reach, -reach, reach, reach));
+        areas.push_back(inflated(boundsOf({a[0], b[0]}), reach));
+    for (qsizetype i = 0; i + 1 < a.size(); ++i) {
+        const int pieces =
+            std::max(1, static_cast<int>(std::ceil(QLineF(a[i], a[i + 1]).length() / pieceLength)));
+        for (int k = 0; k < pieces; ++k) {
+            const double t0 = double(k) / pieces;
+            const double t1 = double(k + 1) / pieces;
+            const auto along = [](QPointF p, QPointF q, double t) { return p + (q - p) * t; };
+            areas.push_back(
+                inflated(boundsOf({along(a[i], a[i + 1], t0), along(a[i], a[i + 1], t1),
+                                   along(b[i], b[i + 1], t0), along(b[i], b[i + 1], t1)}),
+                         reach));
+        }
+    }
 }
 
 void sweepGroup(const MovingGroup& group, const QTransform& from, const QTransform& to,
                 std::vector<QRectF>& areas) {
     if (from == to)
         return;
-    for (const QPolygonF& polygon : group.polygons)
-        sweep(polygon, from, to, group.reach, areas);
+    for (const MovingGroup::Outline& outline : group.outlines)
+        sweep(from.map(outline.polygon), to.map(outline.polygon), outline.reach, areas);
 }
 
 QRectF groupBounds(const MovingGroup& group, const QTransform& transform) {
     QRectF united;
-    for (const QPolygonF& polygon : group.polygons)
-        united = united.united(transform.map(polygon).boundingRect());
-    return united.adjusted(-group.reach, -group.reach, group.reach, group.reach);
+    for (const MovingGroup::Outline& outline : group.outlines)
+        united =
+            united.united(inflated(transform.map(outline.polygon).boundingRect(), outline.reach));
+    return united;
 }
 
 // The eyes' lids and pupils, in head space, for every opening.
 constexpr QRectF eyesArea{127, 203, 84, 21};
-
-QRectF inflated(const QRectF& rect, double by) {
-    return rect.adjusted(-by, -by, by, by);
-}
 
 } // namespace
 
@@ -456,14 +479,11 @@ std::vector<QRectF> CatArtwork::changedAreas(const Frame& from, const Frame& to)
         const QPolygonF polygonA = legA.toFillPolygon();
         const QPolygonF polygonB = legB.toFillPolygon();
         constexpr double reach = outlineWidth / 2 + 1;
-        if (polygonA.size() == polygonB.size()) {
-            for (qsizetype i = 0; i + 1 < polygonA.size(); ++i)
-                areas.push_back(inflated(
-                    boundsOf({polygonA[i], polygonA[i + 1], polygonB[i], polygonB[i + 1]}), reach));
-        } else {
+        if (polygonA.size() == polygonB.size())
+            sweep(polygonA, polygonB, reach, areas);
+        else
             areas.push_back(
                 inflated(polygonA.boundingRect().united(polygonB.boundingRect()), reach));
-        }
     }
 
     const std::vector<QRectF> textA = textAreas(from);

@@ -45,8 +45,14 @@ class DozelExecutableTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    QProcessEnvironment environmentFor(const QString& language) const {
+    // `withoutDisplay` takes every display and platform choice out of the environment.
+    QProcessEnvironment environmentFor(const QString& language, bool withoutDisplay = false) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (withoutDisplay) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+                environment.remove(QString::fromLatin1(name));
+            }
+        }
         const QString home = root.filePath(QStringLiteral("home"));
         QDir().mkpath(home);
         environment.insert(QStringLiteral("HOME"), home);
@@ -60,8 +66,8 @@ protected:
 
     // `programPath` replaces what the program receives as its first argument.
     Outcome run(const QStringList& arguments, const QString& language = QStringLiteral("en"),
-                const QString& programPath = {}) {
-        const QProcessEnvironment environment = environmentFor(language);
+                const QString& programPath = {}, bool withoutDisplay = false) {
+        const QProcessEnvironment environment = environmentFor(language, withoutDisplay);
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(root.path());
@@ -189,6 +195,8 @@ const QByteArray packSummary =
     "  \"status\" : \"validated\"\n"
     "}\n";
 const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
+const QByteArray noDisplay =
+    "No accessible display. Run this from a terminal in a desktop session.\n";
 
 TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
     writePack(QStringLiteral("pack"));
@@ -206,6 +214,7 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
         int status;
         QByteArray out;
         QByteArray err;
+        bool withoutDisplay = false;
     } cases[] = {
         {"language standing last", {"--language"}, "en", 1, {}, languageUsage},
         {"unknown language tag", {"--language", "xx"}, "en", 1, {}, languageUsage},
@@ -282,23 +291,54 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          1,
          {},
          "Background removal failed: Can't read this image. Choose a PNG, JPEG or HEIC.\n"},
-        {"no arguments", {}, "en", 1, {}, notYet},
+        {"a review renderer runs offscreen, even without a display",
+         {"--render-previews", "previews"},
+         "en",
+         1,
+         {},
+         notYet,
+         true},
+        {"a pack rendering with both folders",
+         {"--render-animation-pack", "pack", "out"},
+         "en",
+         1,
+         {},
+         notYet},
+        // Only the tray application says that there is no display: it is what these start.
+        {"no arguments", {}, "en", 1, {}, noDisplay, true},
+        {"the demo", {"--demo"}, "en", 1, {}, noDisplay, true},
         {"a desktop option without its folder is passed over",
          {"--acceptance"},
          "en",
          1,
          {},
-         notYet},
+         noDisplay,
+         true},
         {"a pack rendering needs two folders",
          {"--render-animation-pack", "pack"},
          "en",
          1,
          {},
-         notYet},
+         noDisplay,
+         true},
+        {"with a complete mode option the demo is ignored",
+         {"--demo", "--render-previews", "previews"},
+         "en",
+         1,
+         {},
+         notYet,
+         true},
+        {"no display, in German",
+         {"--language", "de"},
+         "en",
+         1,
+         {},
+         "Kein zugänglicher Bildschirm. Starte dies in einem Terminal einer Desktopsitzung.\n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome outcome = run(c.arguments, c.language);
+        const Outcome outcome = run(c.arguments, c.language, {}, c.withoutDisplay);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, c.err);

@@ -32,4 +32,13 @@ QString renderFolder() {
     return folder;
 }
 
+void saveOnDesktop(const QImage& image, const QString& name) {
+    QImage desktop(image.size(), QImage::Format_RGB32);
+    desktop.fill(QColor(92, 118, 140));
+    QPainter painter(&desktop);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    desktop.save(renderFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace OverlayTest

@@ -20,4 +20,8 @@ QImage cutoutShape(int width = 240, int height = 160);
 // Where review images go: a folder of the build tree, made on first use.
 QString renderFolder();
 
+// Saves a render as people would see it on a desktop: over a plain mid-tone backdrop, so that
+// its transparent parts show as such.
+void saveOnDesktop(const QImage& image, const QString& name);
+
 } // namespace OverlayTest

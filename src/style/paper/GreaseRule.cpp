@@ -7,9 +7,10 @@
 #include <QPen>
 
 GreaseRule::GreaseRule(QColor color, double lineWidth, std::uint64_t seed)
-    : color_(color)
-    , lineWidth_(lineWidth)
-    , seed_(seed) {}
+    : seed_(seed)
+    , pen_(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) {
+    pen_.setMiterLimit(10);
+}
 
 void GreaseRule::paint(QPainter& painter, const QRectF& frame) const {
     if (frame.size() != pathSize_) {
@@ -19,9 +20,7 @@ void GreaseRule::paint(QPainter& painter, const QRectF& frame) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(frame.topLeft());
-    QPen pen(color_, lineWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    pen.setMiterLimit(10);
-    painter.strokePath(path_, pen);
+    painter.strokePath(path_, pen_);
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRectF>
 
 #include <cstdint>
@@ -15,9 +16,8 @@ public:
     void paint(QPainter& painter, const QRectF& frame) const;
 
 private:
-    QColor color_;
-    double lineWidth_;
     std::uint64_t seed_;
+    QPen pen_;
     mutable QSizeF pathSize_{-1, -1};
     mutable QPainterPath path_;
 };

@@ -2,7 +2,10 @@
 
 #include "style/palette/DozelPalette.h"
 
+#include <QPaintDevice>
 #include <QPen>
+
+#include <cmath>
 
 QTransform turnAbout(QPointF centre, double degrees) {
     QTransform turn;
@@ -18,7 +21,8 @@ PaperCard::PaperCard(double rotation, std::uint64_t seed, double roughness, doub
     , roughness_(roughness)
     , padding_(padding)
     , wideShadow_({DozelPalette::withOpacity(DozelPalette::ink, 0.24), 11, QPointF(0, 6)})
-    , closeShadow_({DozelPalette::withOpacity(DozelPalette::ink, 0.1), 2, QPointF(0, 1)}) {}
+    , closeShadow_({DozelPalette::withOpacity(DozelPalette::ink, 0.1), 2, QPointF(0, 1)})
+    , edge_(DozelPalette::withOpacity(DozelPalette::ink, 0.07), 1) {}
 
 QRectF PaperCard::paperRect(const QRectF& content) const {
     return content.adjusted(-padding_, -padding_, padding_, padding_);
@@ -37,17 +41,71 @@ const QPainterPath& PaperCard::outline(QSizeF size) const {
     return outline_;
 }
 
-void PaperCard::paint(QPainter& painter, const QRectF& content) const {
-    const QRectF paper = paperRect(content);
+void PaperCard::paintPaper(QPainter& painter, const QRectF& paper) const {
     const QPainterPath& shape = outline(paper.size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(transform(content), true);
+    painter.setTransform(turnAbout(paper.center(), rotation_), true);
     painter.translate(paper.topLeft());
     // The close shadow falls from the paper with its wide shadow; both lie under the paper.
     closeShadow_.paint(painter, shape);
     wideShadow_.paint(painter, shape);
     painter.fillPath(shape, DozelPalette::cream);
-    painter.strokePath(shape, QPen(DozelPalette::withOpacity(DozelPalette::ink, 0.07), 1));
+    painter.strokePath(shape, edge_);
+    painter.restore();
+}
+
+void PaperCard::paint(QPainter& painter, const QRectF& content) const {
+    const QRectF paper = paperRect(content);
+    const QTransform world = painter.combinedTransform();
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    // Kept as a picture only where a blit reproduces it exactly: a painter that moves and
+    // scales evenly. Anything else (a turned or sheared painter) draws the paper directly.
+    const bool even = world.type() <= QTransform::TxScale && world.m11() > 0 &&
+                      world.m11() == world.m22() && paper.isValid();
+    if (!even) {
+        paintPaper(painter, paper);
+        return;
+    }
+    const double resolution = world.m11() * ratio;
+    const QPointF centre = world.map(paper.center()) * ratio;
+    const QPoint pixel(int(std::floor(centre.x())), int(std::floor(centre.y())));
+    // In 1/64 pixel steps, so a card that moves by whole pixels keeps its picture.
+    const QPointF fraction(std::round((centre.x() - pixel.x()) * 64) / 64,
+                           std::round((centre.y() - pixel.y()) * 64) / 64);
+    if (picture_.size != paper.size() || picture_.resolution != resolution ||
+        picture_.fraction != fraction) {
+        // The turned paper's bounds with room for the wide shadow (three deviations of its
+        // blur and its offset) on every side.
+        const QRectF local(-paper.width() / 2, -paper.height() / 2, paper.width(), paper.height());
+        const double reach = 3 * wideShadow_.spec().radius / 2 + 2 + roughness_ +
+                             std::abs(wideShadow_.spec().offset.y());
+        const QRectF bounds = turnAbout(QPointF(0, 0), rotation_)
+                                  .mapRect(local)
+                                  .adjusted(-reach, -reach, reach, reach);
+        const QRect area(int(std::floor(bounds.left() * resolution)),
+                         int(std::floor(bounds.top() * resolution)),
+                         int(std::ceil(bounds.width() * resolution)) + 2,
+                         int(std::ceil(bounds.height() * resolution)) + 2);
+        picture_ = Picture{paper.size(), resolution, fraction, QImage(), area.topLeft()};
+        if (double(area.width()) * area.height() > 64.0 * 1024 * 1024) {
+            paintPaper(painter, paper);
+            return;
+        }
+        picture_.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        picture_.image.fill(Qt::transparent);
+        QPainter drawing(&picture_.image);
+        drawing.translate(QPointF(-area.topLeft()) + fraction);
+        drawing.scale(resolution, resolution);
+        paintPaper(drawing, QRectF(local.topLeft(), paper.size()));
+    }
+    if (picture_.image.isNull()) {
+        paintPaper(painter, paper);
+        return;
+    }
+    painter.save();
+    painter.resetTransform();
+    picture_.image.setDevicePixelRatio(ratio);
+    painter.drawImage(QPointF(pixel + picture_.offset) / ratio, picture_.image);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "style/paper/ShadowPainter.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QRectF>
 #include <QTransform>
 
@@ -11,8 +12,9 @@
 
 // A torn-paper card behind some content: cream paper with a faint ink edge and two soft
 // shadows, `padding` points larger than the content on every side, the whole turned by
-// `rotation` degrees (clockwise) about its centre. The outline and the shadows are built once
-// for a size and kept, so repainting the card costs two image blits and one path fill.
+// `rotation` degrees (clockwise) about its centre. The whole paper (outline, shadows, turn) is
+// drawn once for a size and a resolution and kept as a picture, so repainting the card under a
+// painter that only moves and scales costs one aligned image blit.
 class PaperCard {
 public:
     PaperCard(double rotation, std::uint64_t seed, double roughness, double padding);
@@ -33,6 +35,8 @@ public:
 
 private:
     const QPainterPath& outline(QSizeF size) const;
+    // Draws the paper with its shadows, turned, into the painter at the paper's place.
+    void paintPaper(QPainter& painter, const QRectF& paper) const;
 
     double rotation_;
     std::uint64_t seed_;
@@ -40,8 +44,20 @@ private:
     double padding_;
     ShadowPainter wideShadow_;
     ShadowPainter closeShadow_;
+    QPen edge_;
     mutable QSizeF outlineSize_{-1, -1};
     mutable QPainterPath outline_;
+
+    // The kept picture: for a paper size, device pixels per point and the sub-pixel place of
+    // the paper's centre on the device.
+    struct Picture {
+        QSizeF size{-1, -1};
+        double resolution = 0;
+        QPointF fraction;
+        QImage image;
+        QPoint offset; // from the centre's device pixel to the image's top-left corner
+    };
+    mutable Picture picture_;
 };
 
 // The turn of a piece by `degrees` (positive clockwise on screen) about `centre`.

@@ -19,7 +19,8 @@ QRectF stripAtOrigin(double width) {
 TapeStrip::TapeStrip(double rotation, double width)
     : rotation_(rotation)
     , width_(width)
-    , shadow_({DozelPalette::withOpacity(DozelPalette::ink, 0.1), 2, QPointF(0, 1)}) {
+    , shadow_({DozelPalette::withOpacity(DozelPalette::ink, 0.1), 2, QPointF(0, 1)})
+    , border_(DozelPalette::withOpacity(DozelPalette::ink, 0.05), 1) {
     QPainterPath strip;
     strip.addRect(stripAtOrigin(width_));
     turned_ = turnAbout(QPointF(0, 0), rotation_).map(strip);
@@ -35,7 +36,7 @@ void TapeStrip::paint(QPainter& painter, QPointF centre) const {
     const QRectF strip = stripAtOrigin(width_);
     painter.fillRect(strip, QColor(255, 255, 255, qRound(255 * tapeOpacity)));
     // The border lies inside the edge.
-    painter.setPen(QPen(DozelPalette::withOpacity(DozelPalette::ink, 0.05), 1));
+    painter.setPen(border_);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(strip.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.restore();

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 
 // A strip of translucent tape, `width` × 18 points, turned by `rotation` degrees about its
@@ -24,4 +25,5 @@ private:
     double width_;
     QPainterPath turned_; // the strip turned about the origin, for its shadow
     ShadowPainter shadow_;
+    QPen border_;
 };

@@ -1,0 +1,43 @@
+#include "app/shell/DesktopModes.h"
+
+#include "app/shell/PlatformChoice.h"
+#include "app/shell/ToolModes.h"
+#include "app/shell/TrayApplication.h"
+#include "localization/L10n.h"
+#include "platform/display/DisplayProbe.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace DesktopModes {
+
+int run(const DesktopMode& mode, int argc, char** argv) {
+    const PlatformChoice choice = choosePlatform(mode.policy(), DisplayEnvironment::current(),
+                                                 [] { return DisplayProbe::canOpenX11(); });
+    if (!choice.displayAvailable) {
+        const QByteArray line =
+            (L10n::text("没有可访问的显示器，请在桌面会话的终端中运行。") + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        return 1;
+    }
+    if (choice.platform) {
+        qputenv("QT_QPA_PLATFORM", *choice.platform);
+    }
+    // The application object gets only the program path: Qt would otherwise take arguments
+    // such as "-platform" or "-style" for itself, and the modes have read theirs already.
+    static char fallbackName[] = "dozel";
+    char* applicationArguments[] = {argc > 0 ? argv[0] : fallbackName, nullptr};
+    int applicationArgumentCount = 1;
+    QApplication application(applicationArgumentCount, applicationArguments);
+    QApplication::setApplicationName(QStringLiteral("Dozel"));
+    QApplication::setApplicationVersion(QStringLiteral(DOZEL_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("io.dozel.Dozel"));
+
+    if (mode.kind == DesktopMode::Kind::menuBar) {
+        return TrayApplication::run(application, mode.demo);
+    }
+    return ToolModes::run(mode);
+}
+
+} // namespace DesktopModes

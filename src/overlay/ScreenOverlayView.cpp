@@ -1,0 +1,170 @@
+#include "overlay/ScreenOverlayView.h"
+
+#include "app/model/DozelModel.h"
+#include "overlay/ArtSpace.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace {
+
+// Art-space rectangles in view pixels, widened by the antialiased pixel on each
+// side.
+QRegion regionOf(const std::vector<QRectF>& areas, const QTransform& toView) {
+    QRegion region;
+    for (const QRectF& area : areas)
+        region += toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return region;
+}
+
+} // namespace
+
+ScreenOverlayView::ScreenOverlayView(DozelModel* model, const ScreenOverlayLayout& layout,
+                                     bool animated, std::optional<Instant> reviewDate,
+                                     bool reviewReducedMotion, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , layout_(layout)
+    , request_{animated, reviewDate, reviewReducedMotion, false}
+    , frame_(ScreenOverlayFrame::make(*model, layout, request_)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    resize(layout_.width(), layout_.height());
+    connect(model, &DozelModel::changed, this, &ScreenOverlayView::refresh);
+    refresh();
+}
+
+void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
+    layout_ = layout;
+    resize(layout_.width(), layout_.height());
+    frame_ = makeFrame();
+    update();
+}
+
+void ScreenOverlayView::setReduceMotion(bool reduce) {
+    if (request_.reduceMotion == reduce)
+        return;
+    request_.reduceMotion = reduce;
+    refresh();
+}
+
+ScreenOverlayFrame ScreenOverlayView::makeFrame() const {
+    return ScreenOverlayFrame::make(*model_, layout_, request_);
+}
+
+void ScreenOverlayView::refresh() {
+    if (!model_)
+        return;
+    ScreenOverlayFrame next = makeFrame();
+    const QRegion changed = changedRegion(frame_, next);
+    frame_ = std::move(next);
+    setAccessibleName(frame_.countdownAccessibleText);
+    setAccessibleDescription(frame_.dismissalHelp);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QRectF ScreenOverlayView::countdownBounds() const {
+    return layout_.countdown.adjusted(-ScreenOverlayPieces::margin, -ScreenOverlayPieces::margin,
+                                      ScreenOverlayPieces::margin, ScreenOverlayPieces::margin);
+}
+
+QRectF ScreenOverlayView::dismissalBounds() const {
+    return layout_.dismiss.adjusted(-ScreenOverlayPieces::margin, -ScreenOverlayPieces::margin,
+                                    ScreenOverlayPieces::margin, ScreenOverlayPieces::margin);
+}
+
+QRegion ScreenOverlayView::changedRegion(const ScreenOverlayFrame& from,
+                                         const ScreenOverlayFrame& to) const {
+    QRegion region;
+    const QRectF fromCanvas = from.animalCanvas();
+    const QRectF toCanvas = to.animalCanvas();
+    if (fromCanvas == toCanvas && from.presentation.opacity == to.presentation.opacity) {
+        region += regionOf(from.animal.changedAreas(to.animal), ArtSpace::into(toCanvas));
+    } else {
+        region += regionOf({from.animal.bounds()}, ArtSpace::into(fromCanvas));
+        region += regionOf({to.animal.bounds()}, ArtSpace::into(toCanvas));
+    }
+    // The card's text sits inside the card; the card itself never changes.
+    if (from.countdownText != to.countdownText || from.countdownSize != to.countdownSize)
+        region += layout_.countdown.toAlignedRect().adjusted(-4, -4, 4, 4);
+    if (from.dismissalLabel != to.dismissalLabel || from.interactive != to.interactive)
+        region += dismissalBounds().toAlignedRect();
+    return region & rect();
+}
+
+void ScreenOverlayView::paintEvent(QPaintEvent* event) {
+    const QRegion& dirty = event->region();
+    // The backing store hands over the region already cleared to transparent; the
+    // painter is clipped to it.
+    QPainter painter(this);
+
+    const QRectF canvas = frame_.animalCanvas();
+    if (dirty.intersects(ArtSpace::into(canvas).mapRect(frame_.animal.bounds()).toAlignedRect())) {
+        painter.save();
+        painter.setOpacity(frame_.presentation.opacity);
+        painter.setTransform(ArtSpace::into(canvas));
+        frame_.animal.paint(painter);
+        painter.restore();
+    }
+    if (dirty.intersects(countdownBounds().toAlignedRect()))
+        pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
+                               frame_.countdownSize);
+    if (dirty.intersects(dismissalBounds().toAlignedRect()))
+        pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
+}
+
+// --- Input
+// ---------------------------------------------------------------------------------------
+
+ScreenOverlayView::Target ScreenOverlayView::targetAt(QPointF point) const {
+    QPainterPath plate;
+    plate.setFillRule(Qt::WindingFill);
+    plate.addRoundedRect(layout_.dismiss, ScreenOverlayLayout::dismissCornerRadius,
+                         ScreenOverlayLayout::dismissCornerRadius);
+    // The plate lies over the animal's layer, so it takes the click first.
+    if (plate.contains(point))
+        return frame_.interactive ? Target::dismissal : Target::none;
+    if (frame_.animalCanvas().contains(point))
+        return Target::animal;
+    return Target::none;
+}
+
+void ScreenOverlayView::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton ? targetAt(event->position()) : Target::none;
+    event->accept();
+}
+
+void ScreenOverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    const Target pressed = pressed_;
+    pressed_ = Target::none;
+    event->accept();
+    if (event->button() != Qt::LeftButton || pressed == Target::none || !model_ ||
+        targetAt(event->position()) != pressed)
+        return;
+    // Read the frame first: dismissing can end in the panel being closed.
+    if (pressed == Target::animal)
+        model_->wiggle();
+    else if (frame_.interactive)
+        model_->dismiss();
+}
+
+bool ScreenOverlayView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QPainterPath plate;
+        plate.addRoundedRect(layout_.dismiss, ScreenOverlayLayout::dismissCornerRadius,
+                             ScreenOverlayLayout::dismissCornerRadius);
+        if (plate.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), frame_.dismissalHelp, this,
+                               layout_.dismiss.toAlignedRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}

@@ -1,0 +1,128 @@
+// Offscreen renders of the screen overlay for every display shape, break kind and animal kind,
+// written to the build tree's overlay-renders folder for people to look at. Each render is also
+// checked for what must hold whatever the picture: the backdrop is fully transparent away from
+// the three layers, and the card and the plate are drawn where the layout puts them.
+
+#include "OverlayTestSupport.h"
+#include "localization/L10n.h"
+#include "overlay/ScreenOverlayView.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ModelTest;
+
+enum class Kind { drawnCat, pack, photo };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::drawnCat:
+        return "drawn";
+    case Kind::pack:
+        return "pack";
+    case Kind::photo:
+        return "photo";
+    }
+    return "";
+}
+
+void prepare(Harness& h, Kind kind, bool completeBreak) {
+    if (kind == Kind::drawnCat)
+        h.model->selectBuiltinCat(BuiltinCat::drawn);
+    if (kind == Kind::photo) {
+        h.model->importAnimalData(pngBytes(OverlayTest::cutoutShape(360, 240)));
+        h.model->setRainbowOutline(true);
+    }
+    SessionSettings settings = h.model->settings();
+    settings.completeBreak = completeBreak;
+    h.model->setSettings(settings);
+    h.model->callCat();
+    h.model->setOverlayPresentedAt(h.model->now());
+    h.clock->advance(5.25);
+    h.model->tick();
+}
+
+QImage renderOverlay(DozelModel& model, QSize size) {
+    const ScreenOverlayLayout layout(QRectF(QPointF(0, 0), QSizeF(size)));
+    ScreenOverlayView view(&model, layout, true, model.now());
+    return OverlayTest::render(view, size);
+}
+
+int visiblePixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    const QRect clipped = area & image.rect();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0;
+    return count;
+}
+
+struct Shape {
+    const char* name;
+    QSize size;
+};
+
+class ScreenOverlayRender : public testing::TestWithParam<std::tuple<Shape, Kind, bool>> {};
+
+TEST_P(ScreenOverlayRender, DrawsTheThreeLayersOverAClearBackdrop) {
+    const auto [shape, kind, completeBreak] = GetParam();
+    Harness h;
+    prepare(h, kind, completeBreak);
+    const QImage image = renderOverlay(*h.model, shape.size);
+    OverlayTest::saveOnDesktop(
+        image, QStringLiteral("screen-%1-%2-%3")
+                   .arg(shape.name, nameOf(kind), completeBreak ? "complete" : "normal"));
+
+    const ScreenOverlayLayout layout(QRectF(QPointF(0, 0), QSizeF(shape.size)));
+    const QRect card = layout.countdown.toAlignedRect();
+    const QRect plate = layout.dismiss.toAlignedRect();
+    EXPECT_GT(visiblePixels(image, card), card.width() * card.height() / 2);
+    EXPECT_GT(visiblePixels(image, plate), plate.width() * plate.height() / 2);
+
+    // Away from the layers' reach nothing is drawn: the desktop shows through.
+    QRegion drawn = QRegion(layout.artwork.toAlignedRect().adjusted(-8, -8, 8, 8));
+    const int reach = int(ScreenOverlayPieces::margin);
+    drawn += card.adjusted(-reach, -reach, reach, reach);
+    drawn += plate.adjusted(-reach, -reach, reach, reach);
+    const QRegion clear = QRegion(image.rect()) - drawn;
+    int strayPixels = 0;
+    for (const QRect& rect : clear)
+        strayPixels += visiblePixels(image, rect);
+    EXPECT_EQ(strayPixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryShape, ScreenOverlayRender,
+    testing::Combine(testing::Values(Shape{"1920x1080", {1920, 1080}},
+                                     Shape{"1440x850", {1440, 850}}, Shape{"320x240", {320, 240}},
+                                     Shape{"600x900", {600, 900}}),
+                     testing::Values(Kind::drawnCat, Kind::pack, Kind::photo), testing::Bool()),
+    [](const auto& param) {
+        return std::string(std::get<0>(param.param).name) + "_" + nameOf(std::get<1>(param.param)) +
+               (std::get<2>(param.param) ? "_complete" : "_normal");
+    });
+
+// The plate's label in a long and a CJK language, and the leaving phase.
+TEST(ScreenOverlayRender, LabelsFitInOtherLanguagesAndWhileLeaving) {
+    const AppLanguage before = L10n::language();
+    for (const AppLanguage language :
+         {AppLanguage::german, AppLanguage::russian, AppLanguage::simplifiedChinese}) {
+        L10n::setLanguage(language);
+        Harness h;
+        prepare(h, Kind::drawnCat, false);
+        const QString tag = toRaw(language);
+        OverlayTest::saveOnDesktop(renderOverlay(*h.model, {1440, 850}),
+                                   QStringLiteral("screen-1440x850-%1").arg(tag));
+        h.model->dismiss();
+        h.clock->advance(0.3);
+        h.model->tick();
+        OverlayTest::saveOnDesktop(renderOverlay(*h.model, {1440, 850}),
+                                   QStringLiteral("screen-1440x850-%1-leaving").arg(tag));
+    }
+    L10n::setLanguage(before);
+}
+
+} // namespace

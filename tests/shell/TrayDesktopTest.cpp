@@ -1,0 +1,212 @@
+#include "ShellDesktop.h"
+#include "StatusNotifierHost.h"
+
+#include <QDBusArgument>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+// The tray application as a person meets it, on desktops of the tests' own: a bare X server
+// with Openbox, an XEmbed tray (trayer) or a panel that reads the tray item over D-Bus.
+namespace {
+
+using namespace DesktopTest;
+
+bool isSettingsWindow(const XWindow& window) {
+    return window.title == u"Dozel" && window.windowClass == u"Dozel" && window.width == 656 &&
+           window.height == 536;
+}
+
+bool finishes(QProcess& process, int milliseconds = 60'000) {
+    return waitFor([&] { return process.state() == QProcess::NotRunning; }, milliseconds);
+}
+
+bool hasEntry(const std::vector<TrayMenuEntry>& menu, const QString& label) {
+    return std::ranges::any_of(menu,
+                               [&](const TrayMenuEntry& entry) { return entry.label == label; });
+}
+
+// The entries without the first line, whose countdown moves.
+std::vector<TrayMenuEntry> commands(std::vector<TrayMenuEntry> menu) {
+    if (!menu.empty()) {
+        menu.erase(menu.begin());
+    }
+    for (TrayMenuEntry& entry : menu) {
+        entry.id = 0;
+    }
+    return menu;
+}
+
+TEST(TrayDesktopTest, DocksIntoAnXEmbedTrayAndOpensTheSettingsWindow) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = true});
+    ASSERT_TRUE(desktop.isReady());
+    // A pack rendering with one folder is passed over: the tray application starts.
+    QProcess& dozel =
+        desktop.launch({QStringLiteral("--render-animation-pack"), QStringLiteral("pack")});
+    const auto docked = [&] {
+        return desktop.findWindow([](const XWindow& window) {
+            return window.ancestorTitles.contains(QStringLiteral("panel")) &&
+                   window.windowClass == u"Dozel";
+        });
+    };
+    ASSERT_TRUE(waitFor([&] { return docked().has_value(); }))
+        << dozel.readAllStandardError().constData()
+        << desktop.tool(QStringLiteral("xwininfo"), {"-root", "-tree"}).constData();
+    std::optional<XWindow> settings;
+    ASSERT_TRUE(waitFor([&] {
+        settings = desktop.findWindow(isSettingsWindow);
+        return settings && desktop.isViewable(settings->id);
+    }));
+    EXPECT_EQ(settings->instance, QStringLiteral("dozel"));
+
+    // The session ending (or `kill`) ends it through its normal path.
+    ::kill(pid_t(dozel.processId()), SIGTERM);
+    ASSERT_TRUE(finishes(dozel));
+    EXPECT_EQ(dozel.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(dozel.exitCode(), 0);
+    EXPECT_FALSE(docked().has_value());
+}
+
+class TrayMenuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop.isReady());
+        ASSERT_TRUE(panel.start(desktop.busAddress()));
+    }
+
+    // Launches and waits for the tray item.
+    QProcess& launch(const QStringList& arguments = {}) {
+        QProcess& dozel = desktop.launch(arguments);
+        EXPECT_TRUE(waitFor([&] { return panel.hasItem(); }))
+            << dozel.readAllStandardError().constData();
+        return dozel;
+    }
+
+    // Waits until the menu holds the entry, then answers the menu.
+    std::vector<TrayMenuEntry> menuWith(const QString& label) {
+        std::vector<TrayMenuEntry> menu;
+        EXPECT_TRUE(waitFor([&] {
+            menu = panel.menu();
+            return hasEntry(menu, label);
+        })) << label.toStdString()
+            << " not in: " << describe(menu).toStdString();
+        return menu;
+    }
+
+    ShellDesktop desktop{{.windowManager = true, .xembedTray = false}};
+    StatusNotifierHost panel;
+};
+
+TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
+    QProcess& dozel = launch();
+    ASSERT_TRUE(panel.hasItem());
+    EXPECT_FALSE(panel.itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>().atEnd())
+        << "the tray shows the glyph";
+
+    const TrayMenuEntry divider{0, QStringLiteral("---"), true, {}};
+    const TrayMenuEntry settings{0, QStringLiteral("Open Settings…"), true,
+                                 QStringLiteral("Control+,")};
+    const TrayMenuEntry animal{0, QStringLiteral("Animal & Photos…"), true, {}};
+    const TrayMenuEntry catalog{0, QStringLiteral("Official cat catalog"), true, {}};
+    const TrayMenuEntry call{0, QStringLiteral("Call the cat now"), true, {}};
+    const TrayMenuEntry callOff{0, QStringLiteral("Call the cat now"), false, {}};
+    const TrayMenuEntry stop{0, QStringLiteral("Stop this round"), true, {}};
+    const TrayMenuEntry quit{0, QStringLiteral("Quit Dozel"), true, QStringLiteral("Control+Q")};
+    const TrayMenuEntry sendBack{0, QStringLiteral("Send the cat back"), true,
+                                 QStringLiteral("Control+Shift+D")};
+    const auto expected = [&](std::vector<TrayMenuEntry> middle) {
+        std::vector<TrayMenuEntry> all{divider, settings, animal, catalog};
+        all.insert(all.end(), middle.begin(), middle.end());
+        all.push_back(divider);
+        all.push_back(quit);
+        return all;
+    };
+
+    auto menu = menuWith(QStringLiteral("Start focus"));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_FALSE(menu.front().enabled) << "the phase line";
+    EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Ready when you are · 25:00")))
+        << menu.front().label.toStdString();
+    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Start focus"), true, {}}, call}))
+        << describe(menu).toStdString();
+
+    // Choosing "Start focus" starts the timer.
+    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    menu = menuWith(QStringLiteral("Pause timer"));
+    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Pause timer"), true, {}}, call, stop}));
+    EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Focus time · ")));
+
+    ASSERT_TRUE(panel.click(QStringLiteral("Pause timer")));
+    menu = menuWith(QStringLiteral("Resume"));
+    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Resume"), true, {}}, call, stop}));
+
+    ASSERT_TRUE(panel.click(QStringLiteral("Call the cat now")));
+    menu = menuWith(QStringLiteral("Send the cat back"));
+    EXPECT_EQ(commands(menu), expected({sendBack, callOff, stop}));
+    EXPECT_EQ(panel.itemProperty(QStringLiteral("ToolTip")).isValid(), true);
+
+    ASSERT_TRUE(panel.click(QStringLiteral("Send the cat back")));
+    // The departure lasts a few seconds at most; when the menu is read during it, it has no
+    // command of the phase.
+    menu = panel.menu();
+    if (!menu.empty() && menu.front().label.startsWith(QStringLiteral("The cat went back"))) {
+        EXPECT_EQ(commands(menu), expected({callOff, stop}));
+    }
+    menuWith(QStringLiteral("Start focus"));
+
+    ASSERT_TRUE(panel.click(QStringLiteral("Quit Dozel")));
+    ASSERT_TRUE(finishes(dozel));
+    EXPECT_EQ(dozel.exitCode(), 0);
+}
+
+TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
+    QProcess& dozel = launch({QStringLiteral("--demo")});
+    menuWith(QStringLiteral("Start focus"));
+    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    QElapsedTimer focus;
+    focus.start();
+    menuWith(QStringLiteral("Send the cat back"));
+    EXPECT_GE(focus.elapsed(), 9'500) << "the demo's focus period is 10 s";
+    QElapsedTimer rest;
+    rest.start();
+    menuWith(QStringLiteral("Start focus"));
+    EXPECT_GE(rest.elapsed(), 19'500) << "the demo's break is 20 s";
+
+    dozel.terminate();
+    ASSERT_TRUE(finishes(dozel));
+    QStringList kept =
+        desktop.filesInHome().filter(QRegularExpression(QStringLiteral("^(config|data)/")));
+    EXPECT_EQ(kept, QStringList());
+}
+
+TEST(SingleInstanceDesktopTest, ASecondLaunchBringsBackTheFirstOnesSettingsWindow) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = false});
+    ASSERT_TRUE(desktop.isReady());
+    QProcess& first = desktop.launch({});
+    std::optional<XWindow> settings;
+    ASSERT_TRUE(waitFor([&] {
+        settings = desktop.findWindow(isSettingsWindow);
+        return settings && desktop.isViewable(settings->id);
+    })) << first.readAllStandardError().constData();
+
+    // Ctrl+H hides the application's windows.
+    desktop.tool(QStringLiteral("xdotool"), {"windowactivate", "--sync", settings->id});
+    desktop.tool(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "ctrl+h"});
+    ASSERT_TRUE(waitFor([&] { return !desktop.isViewable(settings->id); }));
+
+    QProcess& second = desktop.launch({});
+    ASSERT_TRUE(finishes(second));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitFor([&] { return desktop.isViewable(settings->id); }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Ctrl+Q in the window quits.
+    desktop.tool(QStringLiteral("xdotool"), {"windowactivate", "--sync", settings->id});
+    desktop.tool(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(finishes(first));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+} // namespace
