@@ -1,16 +1,19 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
+#include "style/buttons/PaperTabButton.h"
 #include "windows/kit/FittedLabel.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/settings/DurationComboBox.h"
 #include "windows/settings/PreferencesColumn.h"
+#include "windows/settings/SessionColumn.h"
 #include "windows/settings/SettingsNotes.h"
 
+#include <QLayout>
 #include <QLineEdit>
 
 namespace {
 
-// The window in every state that the review set shows, in the long and the CJK languages: the
+// The window in every state that the review set shows, in all ten languages: the
 // whole of every text shows (no label elided, no switch label cut, no duration cut off). With
 // DOZEL_REVIEW_DIR set, the pictures are kept for a person to look at.
 class SettingsReview : public SettingsWindowFixture,
@@ -18,6 +21,17 @@ class SettingsReview : public SettingsWindowFixture,
 protected:
     void expectWholeTexts(const QString& where) {
         SCOPED_TRACE(where.toStdString());
+        // Nothing is squeezed: both columns hold their content at its least height.
+        for (QWidget* column : {static_cast<QWidget*>(view->sessionColumn()),
+                                static_cast<QWidget*>(view->preferencesColumn())}) {
+            EXPECT_LE(column->layout()->minimumSize().height(), column->height());
+            for (int i = 0; i < column->layout()->count(); ++i) {
+                QLayoutItem* item = column->layout()->itemAt(i);
+                if (item->widget()) {
+                    EXPECT_GE(item->geometry().height(), item->minimumSize().height()) << i;
+                }
+            }
+        }
         for (const FittedLabel* label : view->findChildren<FittedLabel*>()) {
             if (label->isVisible()) {
                 EXPECT_TRUE(label->showsWholeText()) << label->text().toStdString();
@@ -26,6 +40,12 @@ protected:
         for (const PaperSwitch* toggle : view->findChildren<PaperSwitch*>())
             EXPECT_LE(toggle->heightForWidth(toggle->width()), toggle->height())
                 << toggle->text().toStdString();
+        for (const PaperTabButton* tab : view->findChildren<PaperTabButton*>()) {
+            if (tab->isVisible()) {
+                EXPECT_EQ(tab->fittedLabel().text, tab->text().toUpper())
+                    << tab->text().toStdString();
+            }
+        }
         for (const DurationComboBox* box : view->findChildren<DurationComboBox*>()) {
             const QLineEdit* field = box->lineEdit();
             EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
@@ -107,10 +127,7 @@ TEST_P(SettingsReview, EveryStateShowsItsWholeTexts) {
     keep(notes->window()->grab().toImage(), QStringLiteral("settings-notes-%1").arg(tag));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SettingsReview,
-                         testing::Values(AppLanguage::english, AppLanguage::german,
-                                         AppLanguage::russian, AppLanguage::french,
-                                         AppLanguage::japanese, AppLanguage::simplifiedChinese),
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsReview, testing::ValuesIn(allAppLanguages),
                          [](const testing::TestParamInfo<AppLanguage>& language) {
                              return toRaw(language.param).replace('-', '_').toStdString();
                          });

@@ -1,6 +1,7 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "style/buttons/PaperButton.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
@@ -70,7 +71,7 @@ TEST_F(SettingsView_, EveryPhaseShowsItsButtonsAndStates) {
         EXPECT_EQ(session->primaryButton()->text(), row.primary);
         EXPECT_EQ(session->primaryButton()->isEnabled(), row.primaryEnabled);
         EXPECT_EQ(session->stopButton()->isVisible(), row.stopShown);
-        EXPECT_EQ(preferences->callButton()->text(), row.call);
+        EXPECT_EQ(preferences->callButton()->accessibleName(), row.call);
         EXPECT_EQ(preferences->callButton()->isEnabled(), row.callEnabled);
         for (AnimalChip* chip : session->chipRow()->chips())
             EXPECT_EQ(chip->isEnabled(), row.chipsEnabled);
@@ -228,7 +229,9 @@ TEST_F(SettingsView_, TabWalksTheControlsInReadingOrderWithARing) {
         SCOPED_TRACE(i);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected[i]);
-        EXPECT_NE(ring->ringedWidget(), nullptr);
+        // The paper buttons draw their own ring; the window's ring surrounds every other control.
+        const auto* paper = qobject_cast<PaperButton*>(expected[i]);
+        EXPECT_TRUE(paper ? paper->showsFocusRing() : ring->ringedWidget() != nullptr);
     }
     // Space operates the focused control.
     preferences->soundSwitch()->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,6 @@
 #include "windows/kit/FocusRing.h"
 
+#include "style/buttons/PaperButton.h"
 #include "style/palette/DozelPalette.h"
 
 #include <QApplication>
@@ -87,6 +88,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusRing::ring(QWidget* widget) {
+    // The paper buttons draw a ring of their own, in their own shape.
+    if (qobject_cast<PaperButton*>(widget))
+        widget = nullptr;
     QWidget* frame = widget;
     for (QWidget* up = widget; up && up != host; up = up->parentWidget()) {
         if (up->property(frameProperty).toBool()) {

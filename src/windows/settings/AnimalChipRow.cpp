@@ -16,8 +16,7 @@
 namespace {
 
 constexpr int spacing = 6;
-// Room around the chips for their tilt and the focus ring.
-constexpr int stripMargin = 4;
+constexpr int stripMargin = AnimalChipRow::stripMargin;
 
 } // namespace
 
