@@ -33,6 +33,7 @@
 #include <cstring>
 #include <expected>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,16 +156,28 @@ public:
         bool ok() const { return exitCode == 0; }
     };
 
-    // Runs a program on this display and waits for it.
+    // Runs a program on this display and waits for it. `pump` runs every few milliseconds
+    // while it waits (e.g. QCoreApplication::processEvents), so the test's own event loop keeps
+    // turning during long input sequences.
     ToolResult run(const QString& program, const QStringList& arguments,
-                   int timeoutMs = readyTimeoutMs) const {
+                   const std::function<void()>& pump = {}, int timeoutMs = readyTimeoutMs) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), displayName);
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
         ToolResult result;
-        if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
+        bool finished = process.waitForStarted(timeoutMs);
+        if (finished) {
+            QDeadlineTimer deadline(timeoutMs);
+            finished = false;
+            while (!finished && !deadline.hasExpired()) {
+                finished = process.waitForFinished(pump ? 5 : timeoutMs);
+                if (pump && !finished)
+                    pump();
+            }
+        }
+        if (!finished) {
             process.kill();
             process.waitForFinished(1000);
             result.err = "did not finish: " + program.toLocal8Bit();
@@ -179,8 +192,8 @@ public:
     // Real XTest input: `xdotool mousemove 10 10 click 1`, `type abc`, `key Return`...
     // Note that xdotool returns before the server has delivered the events; wait for their
     // effect.
-    bool xdotool(const QStringList& arguments) const {
-        return run(QStringLiteral("xdotool"), arguments).ok();
+    bool xdotool(const QStringList& arguments, const std::function<void()>& pump = {}) const {
+        return run(QStringLiteral("xdotool"), arguments, pump).ok();
     }
 
     // The root window as the screen shows it, with the windows on it (the GetImage request

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// The break panel: a frameless, translucent tool window above the others that never takes
+// keyboard focus and is shown without activating the application. It starts click-through;
+// the controller switches that per pointer sample. Its one child is the overlay content.
+class AnimalPanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    AnimalPanel();
+
+    // The hosted content (null before the first placement); a new one replaces the old, which
+    // is deleted later because the old one may be inside its own event handler.
+    QWidget* content() const { return content_; }
+    void setContent(QWidget* content);
+
+private:
+    QWidget* content_ = nullptr;
+};

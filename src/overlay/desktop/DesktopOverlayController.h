@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/model/Clock.h"
+#include "core/overlay/OverlayEntryGate.h"
+#include "core/overlay/OverlayLayout.h"
+#include "core/overlay/ScreenOverlayLayout.h"
+#include "overlay/desktop/DesktopOverlayStyle.h"
+#include "platform/DozelScreen.h"
+#include "platform/PanelPlatform.h"
+#include "platform/ScreenSpace.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnimalPanel;
+class DozelModel;
+
+// Where the controller gets the desktop from; the defaults are the running desktop's, tests and
+// tools put fakes in.
+struct DesktopOverlayPlatform {
+    PointerLocation pointer;            // y-up screen points; default the real pointer
+    std::function<bool()> reduceMotion; // default the desktop's cached setting
+    std::shared_ptr<PanelPlatform> panel;
+    std::shared_ptr<Clock> clock;       // default the system clock
+    std::function<ScreenSpace()> space; // to place the panel; default the primary screen's
+
+    // Fills what is missing with the running desktop's.
+    DesktopOverlayPlatform completed() const;
+};
+
+// Puts the animal on the desktop during a break and takes it away again: one borderless,
+// translucent panel on one display that never takes keyboard focus, hosting the screen overlay
+// (or the compact card), kept on a display that exists. About 30 times a second it samples the
+// pointer and decides, from its position alone, whether the panel takes the mouse or lets clicks
+// fall through to the applications below; in the screen style each sample first renews the
+// model's presentation snapshot, the instant the view draws and the hit test uses.
+//
+// Without a compositor transparent pixels would show black over the whole desktop, so the panel
+// is then cut to what it draws, renewed as the animal moves.
+class DesktopOverlayController final : public QObject {
+    Q_OBJECT
+
+public:
+    // The object name of every panel, by which checks find it.
+    static constexpr char panelIdentifier[] = "org.dozel.overlay-panel";
+    static constexpr int screenInterval = 33;  // ms: 30 samples a second
+    static constexpr int compactInterval = 40; // ms: 25 samples a second
+
+    DesktopOverlayController(DozelModel& model, DesktopOverlayStyle style,
+                             ScreenProvider screens = {}, DesktopOverlayPlatform platform = {},
+                             QObject* parent = nullptr);
+    ~DesktopOverlayController() override;
+
+    // Shows the panel on the display under the pointer (else the first), stamps the model,
+    // arms the entry gate, samples once and starts the pointer timer. Nothing when a panel is
+    // shown or no display exists.
+    void present();
+    // Stops the timer, closes the panel, forgets layout and gate, clears the model's stamps and
+    // resets petting. Safe at any time, also inside the panel's own click handler.
+    void hide();
+    // Follows a change of the displays: keeps the panel's display unless told to take the
+    // pointer's, else the pointer's, else the first; hides without displays; presents when
+    // resting without a panel.
+    void reposition(bool selectPointerScreen = false);
+    // One pointer sample in y-up screen points.
+    void updatePointer(QPointF point);
+
+    // --- State, for tools and tests ------------------------------------------------------------
+    DesktopOverlayStyle style() const { return style_; }
+    QWidget* panel() const;
+    QWidget* content() const;
+    bool isTimerRunning() const { return pointerTimer_ && pointerTimer_->isActive(); }
+    int timerInterval() const { return pointerTimer_ ? pointerTimer_->interval() : 0; }
+    const std::optional<std::optional<QString>>& displayID() const { return displayID_; }
+    const std::optional<OverlayLayout>& layout() const { return layout_; }
+    const std::optional<ScreenOverlayLayout>& screenLayout() const { return screenLayout_; }
+    const std::optional<OverlayEntryGate>& entryGate() const { return entryGate_; }
+    // The panel's mouse policy as last written (true: clicks fall through).
+    bool clickThrough() const { return clickThrough_; }
+    // Whether the panel is cut to what it draws (no compositor at the last check).
+    bool shaping() const { return shaping_; }
+    const QRegion& shape() const { return shape_; }
+
+private:
+    void timerFired();
+    void setClickThrough(bool clickThrough);
+    void checkCompositor();
+    void renewShape();
+    QRegion drawnRegion(const QRect& area) const;
+    QWidget* makeContent();
+
+    DozelModel& model_;
+    DesktopOverlayStyle style_;
+    ScreenProvider screens_;
+    DesktopOverlayPlatform platform_;
+
+    QPointer<AnimalPanel> panel_;
+    QPointer<QTimer> pointerTimer_;
+    // Outer: whether a display is chosen; inner: its number, which it may lack.
+    std::optional<std::optional<QString>> displayID_;
+    std::optional<OverlayLayout> layout_;
+    std::optional<ScreenOverlayLayout> screenLayout_;
+    std::optional<OverlayEntryGate> entryGate_;
+    bool clickThrough_ = true;
+    bool shaping_ = false;
+    QRegion shape_;
+    QRegion fixedShape_; // the countdown card and the plate, which do not move
+    int samplesSinceCompositorCheck_ = 0;
+};

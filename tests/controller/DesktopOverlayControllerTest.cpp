@@ -1,0 +1,273 @@
+#include "overlay/desktop/DesktopOverlayController.h"
+
+#include "controller/ControllerFixture.h"
+
+#include <QWidget>
+
+using Style = DesktopOverlayStyle;
+
+class DesktopOverlayControllerTest : public ControllerFixture {};
+
+TEST_F(DesktopOverlayControllerTest, PresentStampsTheModelAndStartsTheTimerOnce) {
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_EQ(controller->panel()->objectName(), QStringLiteral("org.dozel.overlay-panel"));
+    EXPECT_EQ(model().overlayPresentedAt(), harness.clock->now());
+    ASSERT_TRUE(model().screenPresentationSnapshot());
+    EXPECT_EQ(model().screenPresentationSnapshot()->date, harness.clock->now());
+    EXPECT_TRUE(controller->isTimerRunning());
+    EXPECT_EQ(controller->timerInterval(), 33);
+    EXPECT_EQ(recorder->prepared, 1);
+    EXPECT_TRUE(recorder->preparedBeforeShow);
+    EXPECT_TRUE(controller->clickThrough());
+
+    QWidget* panel = controller->panel();
+    harness.clock->advance(1);
+    controller->present();
+    EXPECT_EQ(controller->panel(), panel);
+    EXPECT_EQ(recorder->prepared, 1);
+    EXPECT_EQ(model().overlayPresentedAt(), harness.clock->now() - 1);
+
+    auto compact = make(Style::compact);
+    compact->present();
+    EXPECT_EQ(compact->timerInterval(), 40);
+    EXPECT_FALSE(compact->screenLayout());
+    ASSERT_TRUE(compact->layout());
+    EXPECT_EQ(compact->layout()->frame, OverlayLayout(leftFrame).frame);
+}
+
+TEST_F(DesktopOverlayControllerTest, HideClearsEverythingAlsoWhenNothingIsShown) {
+    auto controller = make(Style::screen);
+    model().setOverlayPresentedAt(5);
+    model().setScreenPresentationSnapshot(ScreenPresentationSnapshot{5, false});
+    controller->hide();
+    EXPECT_FALSE(model().overlayPresentedAt());
+    EXPECT_FALSE(model().screenPresentationSnapshot());
+
+    model().callCat();
+    controller->present();
+    QPointer<QWidget> panel = controller->panel();
+    controller->hide();
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_FALSE(controller->isTimerRunning());
+    EXPECT_FALSE(controller->displayID());
+    EXPECT_FALSE(controller->screenLayout());
+    EXPECT_FALSE(controller->entryGate());
+    EXPECT_FALSE(model().overlayPresentedAt());
+    // Deleted later, so a hide() from the panel's own click handler is safe.
+    EXPECT_FALSE(panel.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+}
+
+TEST_F(DesktopOverlayControllerTest, NoDisplayMeansNoPanelAndNoStamps) {
+    screens.clear();
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_FALSE(model().overlayPresentedAt());
+    EXPECT_EQ(recorder->prepared, 0);
+}
+
+// Packs cannot hold entries over 5 s; the gate's own clamp above 5 is tested with the gate.
+TEST_F(DesktopOverlayControllerTest, EntryGateFollowsThePacksEntryClampedToItsLimits) {
+    struct Case {
+        int entryFrames;
+        double fps;
+        Seconds expected;
+    };
+    for (const Case c : {Case{0, 10, 0.6}, Case{24, 10, 2.4}, Case{3, 10, 0.6}}) {
+        ModelTest::PackSpec spec;
+        spec.entryFrames = c.entryFrames;
+        spec.fps = c.fps;
+        model().importAnimationPack(ModelTest::makePack(harness.folder.path(), spec));
+        model().callCat();
+        auto controller = make(Style::screen);
+        controller->present();
+        ASSERT_TRUE(controller->entryGate()) << c.entryFrames;
+        EXPECT_DOUBLE_EQ(controller->entryGate()->duration, c.expected) << c.entryFrames;
+        EXPECT_EQ(controller->entryGate()->startedAt, harness.clock->now());
+        controller->hide();
+        model().stop();
+    }
+    model().selectBuiltinCat(BuiltinCat::drawn);
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    EXPECT_DOUBLE_EQ(controller->entryGate()->duration, 0.6);
+}
+
+TEST_F(DesktopOverlayControllerTest, ChoosesAndFollowsDisplays) {
+    model().callCat();
+    auto controller = make(Style::screen);
+    screens.movePointer({1500, 300}); // on the right display
+    controller->present();
+    EXPECT_EQ(controller->displayID(), std::optional<QString>(QStringLiteral("HDMI-1")));
+    EXPECT_EQ(controller->screenLayout()->frame, rightFrame);
+    // Qt's y-down geometry of the y-up frame, in a space whose primary is 800 high.
+    EXPECT_EQ(controller->panel()->geometry(), QRect(1280, 32, 1024, 768));
+
+    // The panel stays on its display while that exists, wherever the pointer goes.
+    screens.movePointer({100, 100});
+    controller->reposition(false);
+    EXPECT_EQ(controller->displayID(), std::optional<QString>(QStringLiteral("HDMI-1")));
+
+    // Its display unplugged: the pointer's display.
+    screens.unplug(QStringLiteral("HDMI-1"));
+    controller->reposition(false);
+    EXPECT_EQ(controller->displayID(), std::optional<QString>(QStringLiteral("DP-1")));
+
+    // The pointer on no display: the first one.
+    screens.set({FakeScreens::display(rightFrame, std::nullopt),
+                 FakeScreens::display(leftFrame, QStringLiteral("DP-2"))});
+    screens.movePointer({-500, -500});
+    controller->reposition(false);
+    ASSERT_TRUE(controller->displayID());
+    EXPECT_EQ(*controller->displayID(), std::nullopt); // the first has no number
+    // A display without a number is found again while no number is stored.
+    screens.movePointer({100, 100});
+    controller->reposition(false);
+    EXPECT_EQ(*controller->displayID(), std::nullopt);
+
+    // No display left: hidden, and the stamps are gone.
+    screens.clear();
+    controller->reposition(false);
+    EXPECT_EQ(controller->panel(), nullptr);
+    EXPECT_FALSE(model().overlayPresentedAt());
+
+    // Displays back during the rest: presented again.
+    screens.add(FakeScreens::display(leftFrame, QStringLiteral("DP-1")));
+    controller->reposition(false);
+    EXPECT_NE(controller->panel(), nullptr);
+    EXPECT_EQ(controller->displayID(), std::optional<QString>(QStringLiteral("DP-1")));
+}
+
+TEST_F(DesktopOverlayControllerTest, NoPanelOutsideARestOnReposition) {
+    auto controller = make(Style::screen);
+    controller->reposition(false);
+    EXPECT_EQ(controller->panel(), nullptr);
+}
+
+TEST_F(DesktopOverlayControllerTest, TheCatWaitsForTheGateTheDismissalDoesNot) {
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    const QPointF art = pointOnAnimal();
+    const auto placement = [&] {
+        return ScreenPhotoPlacement(*controller->screenLayout(), PhotoEffect::breathe, 0, false);
+    };
+    const QPointF onCat = screenPointOf(*controller, art, placement());
+    const QRectF dismiss = controller->screenLayout()->dismiss;
+    const QRectF frame = controller->screenLayout()->frame;
+    const QPointF onDismiss(frame.x() + dismiss.center().x(),
+                            frame.y() + frame.height() - dismiss.center().y());
+
+    controller->updatePointer(onCat);
+    EXPECT_TRUE(controller->clickThrough()) << "held back by the entry gate";
+    controller->updatePointer(onDismiss);
+    EXPECT_FALSE(controller->clickThrough()) << "the plate takes clicks at once";
+
+    harness.clock->advance(0.7);
+    model().setScreenPresentationSnapshot(ScreenPresentationSnapshot{harness.clock->now(), false});
+    controller->updatePointer(onCat);
+    EXPECT_FALSE(controller->clickThrough());
+    controller->updatePointer({frame.x() + 2, frame.y() + frame.height() - 2});
+    EXPECT_TRUE(controller->clickThrough());
+
+    // Policy writes: present's own write, then only the changes.
+    const std::vector<bool> writes = recorder->clickThroughWrites;
+    for (int i = 0; i < 5; ++i)
+        controller->updatePointer({frame.x() + 2, frame.y() + frame.height() - 2});
+    EXPECT_EQ(recorder->clickThroughWrites, writes);
+
+    // Without a snapshot the panel lets clicks through and pointer sampling resets.
+    model().setScreenPresentationSnapshot(std::nullopt);
+    controller->updatePointer(onDismiss);
+    EXPECT_TRUE(controller->clickThrough());
+}
+
+TEST_F(DesktopOverlayControllerTest, ReducedMotionLetsTheCatTakeClicksAtOnce) {
+    reduceMotion = true;
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    EXPECT_TRUE(model().screenPresentationSnapshot()->reducedMotion);
+    const QPointF onCat = screenPointOf(
+        *controller, pointOnAnimal(),
+        ScreenPhotoPlacement(*controller->screenLayout(), PhotoEffect::breathe, 0, true));
+    controller->updatePointer(onCat);
+    EXPECT_FALSE(controller->clickThrough());
+}
+
+TEST_F(DesktopOverlayControllerTest, LeavingNeverTakesTheMouse) {
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    harness.clock->advance(1);
+    model().dismiss();
+    ASSERT_EQ(model().machine().phase(), SessionPhase::leaving);
+    model().setScreenPresentationSnapshot(ScreenPresentationSnapshot{harness.clock->now(), false});
+    const QRectF dismiss = controller->screenLayout()->dismiss;
+    const QRectF frame = controller->screenLayout()->frame;
+    controller->updatePointer(
+        {frame.x() + dismiss.center().x(), frame.y() + frame.height() - dismiss.center().y()});
+    EXPECT_TRUE(controller->clickThrough());
+}
+
+TEST_F(DesktopOverlayControllerTest, CompactControlsAreTheRoundedStrip) {
+    model().callCat();
+    auto controller = make(Style::compact);
+    controller->present();
+    const OverlayLayout& layout = *controller->layout();
+    // The y-up screen point of a canvas point.
+    const auto screenOf = [&](QPointF canvas) {
+        return QPointF(layout.frame.x() + canvas.x() * layout.scale,
+                       layout.frame.y() + layout.frame.height() - canvas.y() * layout.scale);
+    };
+    struct Case {
+        QPointF canvas;
+        bool clickThrough;
+    };
+    for (const Case c : {Case{{1, 1}, true}, Case{{85, 348}, true}, Case{{320, 380}, false},
+                         Case{{300, 30}, true}}) {
+        controller->updatePointer(screenOf(c.canvas));
+        EXPECT_EQ(controller->clickThrough(), c.clickThrough)
+            << c.canvas.x() << ", " << c.canvas.y();
+    }
+}
+
+TEST_F(DesktopOverlayControllerTest, WithoutACompositorThePanelIsCutToWhatItDraws) {
+    recorder->compositor = false;
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    EXPECT_TRUE(controller->shaping());
+    ASSERT_FALSE(recorder->shapes.empty());
+    ASSERT_TRUE(recorder->shapes.back());
+    const QRegion shape = *recorder->shapes.back();
+    const QRect panel = controller->panel()->rect();
+    EXPECT_FALSE(shape.isEmpty());
+    // Far less than the whole panel, and nothing of the empty middle above the animal.
+    qint64 area = 0;
+    for (const QRect& r : shape)
+        area += qint64(r.width()) * r.height();
+    EXPECT_LT(area, qint64(panel.width()) * panel.height() / 4);
+    const QRectF countdown = controller->screenLayout()->countdown;
+    EXPECT_TRUE(shape.intersects(countdown.toAlignedRect()));
+    EXPECT_TRUE(shape.intersects(controller->screenLayout()->dismiss.toAlignedRect()));
+
+    // A compositor appears: the next repositioning restores the whole panel.
+    recorder->compositor = true;
+    controller->reposition(false);
+    EXPECT_FALSE(controller->shaping());
+    EXPECT_EQ(recorder->shapes.back(), std::nullopt);
+
+    // And it goes away again: cut again.
+    recorder->compositor = false;
+    controller->reposition(false);
+    EXPECT_TRUE(controller->shaping());
+    ASSERT_TRUE(recorder->shapes.back());
+}

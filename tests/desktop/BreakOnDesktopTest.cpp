@@ -1,0 +1,199 @@
+// A real break on a real X desktop: the controller's panel over an ordinary window, clicked and
+// stroked with XTest input, with and without a compositor, under Openbox.
+#include "app/ModelTestSupport.h"
+#include "core/photo/ScreenPhotoPlacement.h"
+#include "desktop/DesktopTest.h"
+#include "overlay/desktop/DesktopOverlayController.h"
+#include "platform/SystemScreens.h"
+
+#include <gtest/gtest.h>
+
+using namespace DesktopTest;
+
+namespace {
+
+// The drawn cat on the system clock, with reduced motion so it holds still and answers the
+// pointer at once (the entry gate is the unit tests' business).
+class BreakOnDesktop : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session->startWindowManager());
+        if (GetParam()) {
+            ASSERT_TRUE(session->startCompositor());
+        }
+        model = std::make_unique<DozelModel>(nullptr, false, std::make_shared<SystemClock>(),
+                                             std::nullopt, catalog);
+        model->setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+        model->selectBuiltinCat(BuiltinCat::drawn);
+
+        below.setGeometry(QRect(QPoint(0, 0), screenSize));
+        below.show();
+        ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+        below.activateWindow();
+        ASSERT_TRUE(waitFor([&] { return session->activeWindow() == below.winId(); }));
+
+        DesktopOverlayPlatform platform;
+        platform.reduceMotion = [] { return true; };
+        controller = std::make_unique<DesktopOverlayController>(*model, DesktopOverlayStyle::screen,
+                                                                ScreenProvider(), platform);
+        model->callCat();
+        controller->present();
+        ASSERT_NE(controller->panel(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return controller->panel()->windowHandle()->isExposed(); }));
+        settle();
+    }
+
+    void TearDown() override {
+        if (controller)
+            controller->hide();
+    }
+
+    // Qt's global position of a y-up screen point.
+    static QPoint global(QPointF screenPoint) {
+        return ScreenSpace::current().toQt(screenPoint).toPoint();
+    }
+
+    QPointF placementPoint(QPointF art) const {
+        const ScreenOverlayLayout& layout = *controller->screenLayout();
+        const ScreenPhotoPlacement placement(layout, PhotoEffect::breathe, 0, true);
+        const QPointF local = placement.canvas.topLeft() + art * placement.scale;
+        return {layout.frame.x() + local.x(), layout.frame.y() + layout.frame.height() - local.y()};
+    }
+
+    // The middle of the drawn cat's body, in Qt's global coordinates.
+    QPoint onAnimal() const {
+        const Instant now = model->screenPresentationSnapshot()->date;
+        QPointF sum;
+        int count = 0;
+        for (int y = 0; y < 330; y += 6)
+            for (int x = 0; x < 600; x += 6)
+                if (model->animalContains(QPointF(x, y), now, true)) {
+                    sum += QPointF(x, y);
+                    ++count;
+                }
+        EXPECT_GT(count, 0);
+        return global(placementPoint(count ? sum / count : QPointF()));
+    }
+
+    QPoint onDismissal() const {
+        const ScreenOverlayLayout& layout = *controller->screenLayout();
+        const QPointF centre = layout.dismiss.center();
+        return global(
+            {layout.frame.x() + centre.x(), layout.frame.y() + layout.frame.height() - centre.y()});
+    }
+
+    // Between the countdown and the plate, above the animal: nothing is drawn there.
+    QPoint awayFromEverything() const {
+        const ScreenOverlayLayout& layout = *controller->screenLayout();
+        return global({layout.frame.x() + layout.frame.width() * 0.5,
+                       layout.frame.y() + layout.frame.height() - 20});
+    }
+
+    // Moves the pointer, waits until the panel's pointer timer has decided, clicks.
+    void clickAfterSample(QPoint point, bool panelTakesIt) {
+        ASSERT_TRUE(session->xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
+        ASSERT_TRUE(waitFor([&] { return controller->clickThrough() == !panelTakesIt; }))
+            << point.x() << ", " << point.y();
+        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<CatCatalogStore> catalog =
+        std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats")));
+    std::unique_ptr<DozelModel> model;
+    CountingWindow below;
+    std::unique_ptr<DesktopOverlayController> controller;
+};
+
+} // namespace
+
+TEST_P(BreakOnDesktop, ClicksAwayFromTheAnimalReachTheWindowBelow) {
+    EXPECT_EQ(controller->shaping(), !GetParam());
+    clickAfterSample(awayFromEverything(), false);
+    ASSERT_TRUE(waitFor([&] { return below.clicks == 1; }));
+
+    clickAfterSample(onAnimal(), true);
+    ASSERT_TRUE(waitFor([&] { return model->wiggleStarted().has_value(); }));
+    settle();
+    EXPECT_EQ(below.clicks, 1);
+
+    clickAfterSample(onDismissal(), true);
+    ASSERT_TRUE(waitFor([&] { return model->machine().phase() == SessionPhase::leaving; }));
+    settle();
+    EXPECT_EQ(below.clicks, 1);
+}
+
+TEST_P(BreakOnDesktop, KeyboardFocusStaysWhereItWas) {
+    const xcb_window_t active = session->activeWindow();
+    EXPECT_EQ(active, below.winId());
+    clickAfterSample(onAnimal(), true);
+    ASSERT_TRUE(waitFor([&] { return model->wiggleStarted().has_value(); }));
+    settle();
+    EXPECT_EQ(session->activeWindow(), active);
+    EXPECT_FALSE(controller->panel()->isActiveWindow());
+    ASSERT_TRUE(session->xdotool({QStringLiteral("type"), QStringLiteral("purr")}));
+    ASSERT_TRUE(waitFor([&] { return below.typed == QStringLiteral("purr"); }));
+    // The window switcher never lands on the panel.
+    ASSERT_TRUE(session->xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")}));
+    settle();
+    EXPECT_EQ(session->activeWindow(), active);
+}
+
+TEST_P(BreakOnDesktop, ScreenShowsTheDesktopAwayFromTheAnimal) {
+    settle(500);
+    const QImage screen = session->screenshot();
+    ASSERT_FALSE(screen.isNull());
+    screen.save(QStringLiteral("%1/break-screen-%2.png")
+                    .arg(QStringLiteral(DOZEL_BINARY_DIR), GetParam() ? "composited" : "plain"));
+    const QRgb desktop = below.colour.rgb();
+    const QPoint away = awayFromEverything();
+    EXPECT_EQ(screen.pixel(away), desktop);
+    EXPECT_EQ(screen.pixel(20, screenSize.height() / 2), desktop);
+    EXPECT_EQ(screen.pixel(screenSize.width() / 2, screenSize.height() / 3), desktop);
+    // The animal and the plate are drawn.
+    EXPECT_NE(screen.pixel(onAnimal()), desktop);
+    EXPECT_NE(screen.pixel(onDismissal()), desktop);
+    // Nowhere black, where the bare panel would have blacked out the desktop.
+    int black = 0;
+    for (int y = 0; y < screen.height(); y += 8)
+        for (int x = 0; x < screen.width(); x += 8)
+            black += screen.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_LT(black, 40);
+}
+
+TEST_P(BreakOnDesktop, StrokesOverTheAnimalMakeItPurr) {
+    const QPoint centre = onAnimal();
+    QStringList strokes;
+    for (int i = 0; i < 12; ++i) {
+        const int x = centre.x() + ((i % 4) - 2) * 40;
+        strokes << QStringLiteral("mousemove") << QString::number(x) << QString::number(centre.y())
+                << QStringLiteral("sleep") << QStringLiteral("0.07");
+    }
+    // The panel samples the pointer while the strokes go on.
+    ASSERT_TRUE(session->xdotool(strokes, [] { QApplication::processEvents(); }));
+    ASSERT_TRUE(waitFor([&] { return model->purrUntil().has_value(); }));
+}
+
+TEST_P(BreakOnDesktop, SurvivesTheWindowManagerRestarting) {
+    ASSERT_TRUE(session->replaceWindowManager());
+    settle();
+    const auto window = static_cast<xcb_window_t>(controller->panel()->winId());
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_EQ(session->property(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL),
+              std::vector<quint32>{0xFFFFFFFF});
+    const auto states = session->property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    for (const char* state :
+         {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+        EXPECT_NE(std::find(states.begin(), states.end(), session->intern(state)), states.end())
+            << state;
+    clickAfterSample(awayFromEverything(), false);
+    ASSERT_TRUE(waitFor([&] { return below.clicks == 1; }));
+    clickAfterSample(onAnimal(), true);
+    ASSERT_TRUE(waitFor([&] { return model->wiggleStarted().has_value(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositor, BreakOnDesktop, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "xcompmgr" : "none";
+                         });
