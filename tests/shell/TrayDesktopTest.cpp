@@ -164,19 +164,27 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
 TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
     QProcess& dozel = launch({QStringLiteral("--demo")});
     menuWith(QStringLiteral("Start focus"));
+    const auto animalShown = [&] {
+        const auto panel = desktop.findWindow(
+            [](const XWindow& window) { return window.title == u"Dozel Break Cat"; });
+        return panel && desktop.isViewable(panel->id);
+    };
+    EXPECT_FALSE(animalShown());
     ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
     QElapsedTimer focus;
     focus.start();
-    menuWith(QStringLiteral("Send the cat back"));
+    ASSERT_TRUE(waitFor(animalShown)) << "the animal comes at the end of the focus period";
     EXPECT_GE(focus.elapsed(), 9'500) << "the demo's focus period is 10 s";
     QElapsedTimer rest;
     rest.start();
-    menuWith(QStringLiteral("Start focus"));
+    ASSERT_TRUE(waitFor([&] { return !animalShown(); })) << "the animal leaves after the break";
     EXPECT_GE(rest.elapsed(), 19'500) << "the demo's break is 20 s";
+    menuWith(QStringLiteral("Start focus"));
 
     dozel.terminate();
     ASSERT_TRUE(finishes(dozel));
-    QStringList kept =
+    EXPECT_EQ(dozel.exitCode(), 0);
+    const QStringList kept =
         desktop.filesInHome().filter(QRegularExpression(QStringLiteral("^(config|data)/")));
     EXPECT_EQ(kept, QStringList());
 }

@@ -12,6 +12,7 @@
 #include "platform/session/WakeNotifier.h"
 #include "style/brand/BrandApplicationIcon.h"
 #include "style/brand/BrandTemplateImage.h"
+#include "style/chrome/PasteupWindowChrome.h"
 #include "style/type/DozelType.h"
 
 #include <QAction>
@@ -208,6 +209,8 @@ std::unique_ptr<QWidget> AppDelegate::makeWindow(QSize contentSize, const QStrin
                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setWindowTitle(title);
     window->setFixedSize(contentSize);
+    // The paper look goes on before any content.
+    PasteupWindowChrome::apply(window.get());
     // The application's commands: this desktop has no global menu, so every window carries them
     // as its shortcuts and its context menu.
     window->addActions(windowActions_);

@@ -1,21 +1,31 @@
 #include "app/shell/DesktopBreakOverlay.h"
 
+#include "overlay/desktop/DesktopOverlayController.h"
+
 namespace DesktopBreakOverlay {
 namespace {
 
-// The desktop overlay controller comes with the overlay library; until it is in this build a
-// break shows nothing on the desktop (the tray and the settings window still follow it).
-class AbsentOverlay final : public BreakOverlay {
+// The overlay controller in the screen layout, on the running desktop's screens, pointer and
+// window system.
+class ControllerOverlay final : public BreakOverlay {
 public:
-    void present() override {}
-    void hide() override {}
-    void reposition(bool) override {}
+    explicit ControllerOverlay(DozelModel& model)
+        : controller(model, DesktopOverlayStyle::screen) {}
+
+    void present() override { controller.present(); }
+    void hide() override { controller.hide(); }
+    void reposition(bool selectPointerScreen) override {
+        controller.reposition(selectPointerScreen);
+    }
+
+private:
+    DesktopOverlayController controller;
 };
 
 } // namespace
 
 BreakOverlayFactory factory() {
-    return [](DozelModel&) { return std::make_unique<AbsentOverlay>(); };
+    return [](DozelModel& model) { return std::make_unique<ControllerOverlay>(model); };
 }
 
 } // namespace DesktopBreakOverlay
