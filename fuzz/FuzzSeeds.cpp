@@ -204,6 +204,12 @@ int main(int argc, char** argv) {
         write(QStringLiteral("catalog_archive"), tag + QStringLiteral("-folder-stored.zip"),
               zipArchive(nested, true));
 
+        // Frames as the pack holds them (small), and one at the largest size a frame may have.
+        int frameNumber = 0;
+        for (auto it = pack.frames.begin(); it != pack.frames.end() && frameNumber < 4; ++it)
+            write(QStringLiteral("pack_frames"),
+                  tag + QStringLiteral("-frame-%1.png").arg(++frameNumber), it.value());
+
         // Photos from the pack's first sleep frame.
         const QImage sleep =
             QImage::fromData(readFile(folder + u'/' +
@@ -212,6 +218,8 @@ int main(int argc, char** argv) {
                 .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         write(QStringLiteral("photo_import"), tag + QStringLiteral("-cutout.png"), png(sleep));
         write(QStringLiteral("photo_import"), tag + QStringLiteral("-photo.jpg"), jpeg(sleep));
+        write(QStringLiteral("pack_frames"), tag + QStringLiteral("-frame-largest.png"),
+              png(sleep.scaled(512, 512, Qt::KeepAspectRatio, Qt::FastTransformation)));
         if (const QByteArray bytes = heic(sleep); !bytes.isEmpty())
             write(QStringLiteral("photo_import"), tag + QStringLiteral("-photo.heic"), bytes);
 

@@ -1,7 +1,12 @@
 #include "assets/io/ImageCodec.h"
 
+#include "LargestAllocation.h"
 #include "PackFixture.h"
 #include "assets/io/AlphaBytes.h"
+#include "assets/pack/AnimationPack.h"
+#include "assets/photo/AnimalPhoto.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,34 @@ TEST(ImageCodec, DecodesAsToldAndScalesTheLongerSideDown) {
     // Decoding itself refuses what its budget doesn't cover, whatever the caller checked.
     EXPECT_EQ(ImageCodec::decode(jpeg, ImageFormat::jpeg, 1024, 2999).error(),
               ImageCodec::DecodeFailure::tooLarge);
+}
+
+// Found by fuzzing: 42 bytes, a PNG header and then a text chunk claiming 453,000,000 bytes.
+// libpng reserved the claimed size before reading, once for the stated size and once for the
+// decode (twice at once for two such pack frames), so a tiny file cost gigabytes.
+TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
+    QFile file(QStringLiteral(DOZEL_TEST_FIXTURES "/png-text-chunk-past-end.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray claim = file.readAll();
+    {
+        const LargestAllocation probe;
+        EXPECT_FALSE(ImageCodec::pixelSize(claim, ImageFormat::png));
+        EXPECT_EQ(ImageCodec::decode(claim, ImageFormat::png, 512, 1e6).error(),
+                  ImageCodec::DecodeFailure::unreadable);
+        EXPECT_EQ(std::get<PhotoError>(AnimalPhoto::decode(claim).error()),
+                  PhotoError::invalidImage);
+        EXPECT_LT(probe.bytes(), size_t(1) << 20);
+    }
+    // What follows the end chunk is never read, whatever it claims.
+    const QByteArray png = PackFixture::png(QSize(2, 2));
+    EXPECT_EQ(ImageCodec::pixelSize(png + QByteArray("\x7f\xff\xff\xff"
+                                                     "tEXt"),
+                                    ImageFormat::png),
+              QSize(2, 2));
+    EXPECT_EQ(ImageCodec::decode(png + "trailing", ImageFormat::png, 512, 1e6)->size(),
+              QSize(2, 2));
+    // Image data is streamed, never held whole: a file cut inside it still states its size.
+    EXPECT_EQ(ImageCodec::pixelSize(png.left(png.size() - 14), ImageFormat::png), QSize(2, 2));
 }
 
 TEST(ImageCodec, EveryEffortKeepsThePixels) {

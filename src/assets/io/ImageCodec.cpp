@@ -57,6 +57,35 @@ const char* qtFormatName(ImageFormat format) {
     }
 }
 
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// libpng allocates a chunk's stated length before it reads the chunk, and Qt lets it go on past
+// its own "chunk data is too large" warning, so a few bytes claiming a text chunk of 2 GB would
+// cost 2 GB. Every chunk whose header is there must therefore lie within the bytes, up to the
+// end chunk (what follows it is never read). Image data alone is streamed rather than held, so a
+// file cut short inside it is left to libpng, which reports the pixels it cannot decode.
+bool pngChunksWithinBytes(const QByteArray& bytes) {
+    constexpr qsizetype header = 8, crc = 4;
+    for (qsizetype at = 8; bytes.size() - at >= header;) {
+        const qint64 length = bigEndian32(bytes, at);
+        const QByteArrayView type = QByteArrayView(bytes).sliced(at + 4, 4);
+        if (length > bytes.size() - at - header - crc)
+            return type == "IDAT";
+        if (type == "IEND")
+            return true;
+        at += header + length + crc;
+    }
+    return true;
+}
+
+// Whether the bytes may be handed to Qt's reader for the format at all.
+bool safeForQt(const QByteArray& bytes, ImageFormat format) {
+    return format != ImageFormat::png || pngChunksWithinBytes(bytes);
+}
+
 // Qt's own readers, told the format outright so they never guess from the content.
 struct QtReader {
     QBuffer buffer;
@@ -111,7 +140,7 @@ std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format) {
     if (format == ImageFormat::heic || format == ImageFormat::heif)
         return HeifDecoder::pixelSize(bytes);
     const char* name = qtFormatName(format);
-    if (!name)
+    if (!name || !safeForQt(bytes, format))
         return std::nullopt;
     QtReader source(bytes, name);
     // The stored size, before any orientation is applied.
@@ -134,7 +163,7 @@ std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat
         image = std::move(*decoded);
     } else {
         const char* name = qtFormatName(format);
-        if (!name)
+        if (!name || !safeForQt(bytes, format))
             return std::unexpected(DecodeFailure::unreadable);
         allowLargeDecodes();
         QtReader source(bytes, name);
