@@ -10,20 +10,29 @@ using DesktopTest::session;
 using DesktopTest::settle;
 using DesktopTest::waitFor;
 
+bool moveTo(QPoint at) {
+    return session->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+}
+
 // Presses at a global point, drags by an offset in small steps and lets go, as a hand does.
+// The window manager takes the drag over once the application has seen the press; on a busy
+// machine that may be after the first steps, so the pointer is nudged at its goal before the
+// release (the manager moves the window by the pointer's way from the press).
 bool drag(QPoint from, QPoint by) {
     if (!session->xdotool(
             {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}))
         return false;
-    settle(200);
+    settle(300);
     constexpr int steps = 8;
     for (int i = 1; i <= steps; ++i) {
-        const QPoint at = from + by * i / steps;
-        if (!session->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}))
+        if (!moveTo(from + by * i / steps))
             return false;
-        settle(40);
+        settle(60);
     }
-    return session->xdotool({"mouseup", "1"});
+    settle(300);
+    const bool nudged = moveTo(from + by + QPoint(1, 1)) && moveTo(from + by);
+    settle(200);
+    return session->xdotool({"mouseup", "1"}) && nudged;
 }
 
 } // namespace
@@ -45,12 +54,14 @@ TEST(WindowChromeOnADesktop, TheBackgroundMovesTheWindowAndTheButtonsStillWork) 
 
     // A drag on the painted ground takes the window along; the window manager keeps its frame.
     const QPoint before = window.frameGeometry().topLeft();
-    ASSERT_TRUE(drag(window.mapToGlobal(QPoint(300, 200)), QPoint(120, 80)));
-    EXPECT_TRUE(waitFor([&] {
+    const auto movedBy = [&](QPoint offset) {
         const QPoint moved = window.frameGeometry().topLeft() - before;
-        return std::abs(moved.x() - 120) <= 8 && std::abs(moved.y() - 80) <= 8;
-    })) << "moved by "
-        << (window.frameGeometry().topLeft() - before).x() << ","
+        return std::abs(moved.x() - offset.x()) <= 8 && std::abs(moved.y() - offset.y()) <= 8;
+    };
+    ASSERT_TRUE(drag(window.mapToGlobal(QPoint(300, 200)), QPoint(120, 80)));
+    // The application learns the new place once the window manager is done.
+    EXPECT_TRUE(waitFor([&] { return movedBy(QPoint(120, 80)); }))
+        << "moved by " << (window.frameGeometry().topLeft() - before).x() << ","
         << (window.frameGeometry().topLeft() - before).y();
     settle(300);
 
