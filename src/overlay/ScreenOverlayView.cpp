@@ -11,12 +11,28 @@
 
 namespace {
 
-// Art-space rectangles in view pixels, widened by the antialiased pixel on each
-// side.
+// Damage is kept on a grid of this many pixels: the swept outline comes as hundreds of small
+// overlapping rectangles, and snapped to a grid they merge into a few bands, which the painter
+// clips against far faster.
+constexpr int damageGrid = 16;
+
+int gridFloor(int value) {
+    return value >= 0 ? value / damageGrid * damageGrid
+                      : -((-value + damageGrid - 1) / damageGrid) * damageGrid;
+}
+
+// Art-space rectangles in view pixels, widened by the antialiased pixel and snapped outwards to
+// the damage grid.
 QRegion regionOf(const std::vector<QRectF>& areas, const QTransform& toView) {
     QRegion region;
-    for (const QRectF& area : areas)
-        region += toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (const QRectF& area : areas) {
+        const QRect pixels = toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+        const int left = gridFloor(pixels.left());
+        const int top = gridFloor(pixels.top());
+        const int right = gridFloor(pixels.right()) + damageGrid;
+        const int bottom = gridFloor(pixels.bottom()) + damageGrid;
+        region += QRect(left, top, right - left, bottom - top);
+    }
     return region;
 }
 
@@ -99,8 +115,8 @@ QRegion ScreenOverlayView::changedRegion(const ScreenOverlayFrame& from,
 
 void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     const QRegion& dirty = event->region();
-    // The backing store hands over the region already cleared to transparent; the
-    // painter is clipped to it.
+    // The backing store hands over the region already cleared to transparent; the painter is
+    // clipped to it.
     QPainter painter(this);
 
     const QRectF canvas = frame_.animalCanvas();

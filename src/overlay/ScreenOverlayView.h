@@ -13,36 +13,32 @@
 
 class DozelModel;
 
-// What the user sees during a break, over the whole visible frame of a display:
-// the animal, which can be clicked, a torn-paper countdown card near the
-// top-left corner and the dismissal plate near the bottom-right corner, on a
-// fully transparent ground.
+// What the user sees during a break, over the whole visible frame of a display: the animal, which
+// can be clicked, a torn-paper countdown card near the top-left corner and the dismissal plate near
+// the bottom-right corner, on a fully transparent ground.
 //
-// The view has no clock of its own: each change the model publishes (in the
-// panel, the presentation snapshot the overlay controller renews at every
-// pointer sample) gives one instant, at which the animal is drawn exactly as
-// the controller hit-tests it. Between two such instants only what changed is
-// repainted: the swept outline of the animal and the countdown when its text
-// changes; the card and the plate are drawn from pixmaps made once per size and
-// text.
+// The view has no clock of its own: each change the model publishes (in the panel, the presentation
+// snapshot the overlay controller renews at every pointer sample) gives one instant, at which the
+// animal is drawn exactly as the controller hit-tests it. Between two such instants only what
+// changed is repainted: the swept outline of the animal and the countdown when its text changes;
+// the card and the plate are drawn from pixmaps made once per size and text.
 class ScreenOverlayView final : public QWidget {
     Q_OBJECT
 
 public:
-    // `animated` is true in the desktop panel and for review samples at a fixed
-    // instant; false draws a still picture. `reviewDate` fixes the instant and
-    // `reviewReducedMotion` forces reduced motion, for review renders.
+    // `animated` is true in the desktop panel and for review samples at a fixed instant; false
+    // draws a still picture. `reviewDate` fixes the instant and `reviewReducedMotion` forces
+    // reduced motion, for review renders.
     ScreenOverlayView(DozelModel* model, const ScreenOverlayLayout& layout, bool animated = true,
                       std::optional<Instant> reviewDate = std::nullopt,
                       bool reviewReducedMotion = false, QWidget* parent = nullptr);
 
     const ScreenOverlayLayout& overlayLayout() const { return layout_; }
-    // A new layout (the panel moved to another display or its visible frame
-    // changed); the view takes the layout's size.
+    // A new layout (the panel moved to another display or its visible frame changed); the view
+    // takes the layout's size.
     void setOverlayLayout(const ScreenOverlayLayout& layout);
 
-    // The system's reduce-motion setting, used when the model has no presentation
-    // snapshot.
+    // The system's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
 
     // The frame last derived from the model, which the next paint draws.
@@ -51,8 +47,7 @@ public:
     QString dismissalLabel() const { return frame_.dismissalLabel; }
     QString dismissalHelp() const { return frame_.dismissalHelp; }
 
-    // What must be repainted, in view coordinates, when the view goes from one
-    // frame to the next.
+    // What must be repainted, in view coordinates, when the view goes from one frame to the next.
     QRegion changedRegion(const ScreenOverlayFrame& from, const ScreenOverlayFrame& to) const;
 
     // Derives the frame the model gives now, as every published change does.

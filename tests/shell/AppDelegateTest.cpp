@@ -136,8 +136,14 @@ TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
          {delegate->settingsWindow(), delegate->animalWindow(), delegate->catalogWindow()}) {
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->actions(), delegate->windowActions());
-        EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu) << "About is reached here";
+        EXPECT_EQ(window->contextMenuPolicy(), Qt::CustomContextMenu);
     }
+    ASSERT_NE(delegate->windowMenu(), nullptr);
+    EXPECT_EQ(delegate->windowMenu()->actions(), delegate->windowActions())
+        << "About is reached from every window's context menu";
+    emit delegate->catalogWindow()->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_TRUE(delegate->windowMenu()->isVisible());
+    delegate->windowMenu()->hide();
     EXPECT_EQ(delegate->animalWindow()->size(), AppDelegate::animalSize);
     EXPECT_EQ(delegate->catalogWindow()->size(), AppDelegate::catalogSize);
 

@@ -214,7 +214,12 @@ std::unique_ptr<QWidget> AppDelegate::makeWindow(QSize contentSize, const QStrin
     // The application's commands: this desktop has no global menu, so every window carries them
     // as its shortcuts and its context menu.
     window->addActions(windowActions_);
-    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The menu is a window of its own rather than the window's child, so it keeps the desktop's
+    // plain menu look instead of inheriting the paper ground.
+    window->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        window.get(), &QWidget::customContextMenuRequested, this,
+        [this, target = window.get()](QPoint at) { windowMenu_->popup(target->mapToGlobal(at)); });
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -287,6 +292,8 @@ void AppDelegate::installWindowActions() {
         }
         windowActions_.append(action);
     }
+    windowMenu_ = std::make_unique<QMenu>();
+    windowMenu_->addActions(windowActions_);
 }
 
 void AppDelegate::installTrayIcon() {

@@ -73,6 +73,7 @@ public:
     // What the tests and tools look at.
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
     QMenu* trayMenu() const { return trayMenu_.get(); }
+    QMenu* windowMenu() const { return windowMenu_.get(); }
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     QWidget* animalWindow() const { return animalWindow_.get(); }
     QWidget* catalogWindow() const { return catalogWindow_.get(); }
@@ -107,6 +108,8 @@ private:
     QWidget* catalogContent_ = nullptr;
     QPointer<QMessageBox> aboutBox_;
     std::unique_ptr<QMenu> trayMenu_;
+    // The windows' context menu: the commands a menu bar would hold, "About Dozel" first.
+    std::unique_ptr<QMenu> windowMenu_;
     QSystemTrayIcon* trayIcon_ = nullptr;
     QList<QAction*> windowActions_;
     std::unique_ptr<WakeNotifier> wake_;

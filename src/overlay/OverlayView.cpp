@@ -1,0 +1,196 @@
+#include "overlay/OverlayView.h"
+
+#include "app/model/DozelModel.h"
+#include "overlay/AnimationSchedule.h"
+#include "overlay/ArtSpace.h"
+#include "overlay/OverlayStrip.h"
+
+#include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+OverlayView::OverlayView(DozelModel* model, bool animateEntry, std::optional<Instant> reviewDate,
+                         QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , animateEntry_(animateEntry)
+    , reviewDate_(reviewDate)
+    , clock_(std::make_shared<SystemClock>())
+    , schedule_(new AnimationSchedule(this, [this] { advance(); }))
+    , sendBackTab_(this)
+    , frame_(frameAt(clock_->now())) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    resize(cardSize.toSize());
+    connect(model, &DozelModel::changed, this, &OverlayView::advance);
+    schedule_->setWanted(animateEntry_);
+}
+
+void OverlayView::setReduceMotion(bool reduce) {
+    if (reduceMotion_ == reduce)
+        return;
+    reduceMotion_ = reduce;
+    advance();
+}
+
+void OverlayView::setClock(std::shared_ptr<Clock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    advance();
+}
+
+bool OverlayView::isScheduleRunning() const {
+    return schedule_->isRunning();
+}
+
+double OverlayView::scale() const {
+    return width() / cardSize.width();
+}
+
+bool OverlayView::fadesItself(const DozelModel& model, bool animateEntry, bool reduceMotion) {
+    if (!animateEntry)
+        return false;
+    const auto pack = model.animationPack();
+    if (!pack || reduceMotion)
+        return true;
+    return model.machine().phase() == SessionPhase::leaving && pack->leaveDuration() <= 0;
+}
+
+OverlayView::Frame OverlayView::frameAt(Instant scheduleDate) const {
+    const DozelModel& model = *model_;
+    const Instant date = reviewDate_.value_or(scheduleDate);
+    const auto presentation =
+        fadesItself(model, animateEntry_, reduceMotion_)
+            ? OverlayPresentation(InstantMath::age(model.overlayPresentedAt(), date),
+                                  InstantMath::age(model.leaveStarted(), date), reduceMotion_)
+            : OverlayPresentation(std::nullopt, std::nullopt, true);
+
+    AnimalArtworkFields fields;
+    fields.animated = animateEntry_ && !reduceMotion_;
+    if (reviewDate_)
+        fields.fixedCatPose = model.catPose(*reviewDate_, reduceMotion_);
+    return Frame{presentation, AnimalArtwork::frameAt(model, fields, scheduleDate, reduceMotion_),
+                 OverlayCardTexts::of(model)};
+}
+
+QTransform OverlayView::cardTransform(const Frame& frame) const {
+    const double s = scale();
+    return QTransform(s, 0, 0, s, 0, frame.presentation.offsetY * s);
+}
+
+void OverlayView::advance() {
+    if (!model_)
+        return;
+    Frame next = frameAt(clock_->now());
+    const QRegion changed = changedRegion(frame_, next);
+    frame_ = std::move(next);
+    setAccessibleName(frame_.texts.animalLabel);
+    setAccessibleDescription(frame_.texts.animalHint);
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QRegion OverlayView::changedRegion(const Frame& from, const Frame& to) const {
+    if (from.presentation.opacity != to.presentation.opacity ||
+        from.presentation.offsetY != to.presentation.offsetY || !(from.texts == to.texts))
+        return rect();
+    const QTransform toView = ArtSpace::into(artworkRect) * cardTransform(to);
+    QRegion region;
+    for (const QRectF& area : from.animal.changedAreas(to.animal))
+        region += toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return region & rect();
+}
+
+const QPixmap& OverlayView::strip(double dpr) {
+    const double pixelsPerPoint = scale() * dpr;
+    const OverlayCardTexts& t = frame_.texts;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(pixelsPerPoint)
+                            .arg(t.title, t.subtitle, t.badge, t.sendBack)
+                            .arg(t.canSendBack)
+                            .arg(pressed_ == Target::sendBack);
+    const auto found = strips_.constFind(key);
+    if (found != strips_.constEnd())
+        return *found;
+    if (strips_.size() > 4)
+        strips_.clear();
+    return *strips_.insert(
+        key, OverlayStrip::render(t, sendBackTab_, pressed_ == Target::sendBack, pixelsPerPoint));
+}
+
+void OverlayView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setOpacity(frame_.presentation.opacity);
+    painter.setTransform(ArtSpace::into(artworkRect) * cardTransform(frame_));
+    frame_.animal.paint(painter);
+
+    // The strip's pixmap covers the strip and the room its shadow and tape need around it.
+    const QPixmap& pixmap = strip(devicePixelRatioF());
+    painter.setTransform(cardTransform(frame_));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(OverlayStrip::pixmapArea(stripRect), pixmap, QRectF(pixmap.rect()));
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+QRectF OverlayView::sendBackRect() const {
+    return OverlayStrip::layout(frame_.texts, stripRect,
+                                sendBackTab_.ribbonSize(frame_.texts.sendBack))
+        .sendBack;
+}
+
+OverlayView::Target OverlayView::targetAt(QPointF viewPoint) const {
+    bool invertible = false;
+    const QPointF card = cardTransform(frame_).inverted(&invertible).map(viewPoint);
+    if (!invertible)
+        return Target::none;
+    if (OverlaySendBackTab::contains(sendBackRect(), card))
+        return Target::sendBack;
+    if (artworkRect.contains(card))
+        return Target::animal;
+    return Target::none;
+}
+
+void OverlayView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    pressed_ = event->button() == Qt::LeftButton ? targetAt(event->position()) : Target::none;
+    if (pressed_ == Target::sendBack && !frame_.texts.canSendBack)
+        pressed_ = Target::none;
+    if (pressed_ == Target::sendBack)
+        update();
+}
+
+void OverlayView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    const Target pressed = pressed_;
+    pressed_ = Target::none;
+    if (pressed == Target::sendBack)
+        update();
+    if (event->button() != Qt::LeftButton || !model_ || targetAt(event->position()) != pressed)
+        return;
+    if (pressed == Target::animal)
+        model_->wiggle();
+    else if (pressed == Target::sendBack && frame_.texts.canSendBack)
+        model_->dismiss();
+}
+
+bool OverlayView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        switch (targetAt(help->pos())) {
+        case Target::sendBack:
+            QToolTip::showText(help->globalPos(), frame_.texts.sendBackHelp, this);
+            break;
+        case Target::animal:
+            QToolTip::showText(help->globalPos(), frame_.texts.animalHelp, this);
+            break;
+        case Target::none:
+            QToolTip::hideText();
+            break;
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}

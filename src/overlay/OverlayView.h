@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/model/Clock.h"
+#include "core/Instant.h"
+#include "core/overlay/OverlayPresentation.h"
+#include "overlay/AnimalArtwork.h"
+#include "overlay/AnimalFrame.h"
+#include "overlay/OverlayCardTexts.h"
+#include "overlay/OverlaySendBackTab.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class AnimationSchedule;
+class DozelModel;
+
+// The compact style of the break overlay: a fixed 640 by 420 point card holding the animal over
+// the art space (20, 30, 600, 330) and, below it, a strip of torn paper with two lines of text,
+// the countdown badge and the button that sends the animal back. Outside those the card is
+// transparent. It draws itself scaled to its width (the overlay layout's scale, at most 1) and
+// takes clicks in card points, so its geometry always agrees with OverlayLayout.
+//
+// It runs its own schedule while `animateEntry` is on: the card fades and slides in and out
+// unless a pack plays its own entry or departure, and the animal moves on its own clock. Between
+// two frames only what changed is repainted; the strip is a pixmap made once per text and size.
+class OverlayView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSizeF cardSize{640, 420};
+    static constexpr QRectF artworkRect{20, 30, 600, 330};
+    static constexpr QRectF stripRect{84, 347, 472, 64};
+
+    OverlayView(DozelModel* model, bool animateEntry = true,
+                std::optional<Instant> reviewDate = std::nullopt, QWidget* parent = nullptr);
+
+    void setReduceMotion(bool reduce);
+    // The clock of the card's schedule; the system clock by default.
+    void setClock(std::shared_ptr<Clock> clock);
+
+    bool isScheduleRunning() const;
+
+    // Whether the card fades and slides itself: only while its schedule runs and no pack shows
+    // the motion with its own clip.
+    static bool fadesItself(const DozelModel& model, bool animateEntry, bool reduceMotion);
+
+    // One frame of the card.
+    struct Frame {
+        OverlayPresentation presentation;
+        AnimalFrame animal;
+        OverlayCardTexts texts;
+    };
+    Frame frameAt(Instant scheduleDate) const;
+    // Where the send-back tab's ribbon lies, in card points.
+    QRectF sendBackRect() const;
+
+    const Frame& frame() const { return frame_; }
+    // The card's points per view pixel: the view's width over 640.
+    double scale() const;
+
+    QSize sizeHint() const override { return cardSize.toSize(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    enum class Target { none, animal, sendBack };
+
+    void advance();
+    QRegion changedRegion(const Frame& from, const Frame& to) const;
+    QTransform cardTransform(const Frame& frame) const;
+    Target targetAt(QPointF viewPoint) const;
+    const QPixmap& strip(double dpr);
+
+    QPointer<DozelModel> model_;
+    bool animateEntry_;
+    std::optional<Instant> reviewDate_;
+    bool reduceMotion_ = false;
+    std::shared_ptr<Clock> clock_;
+    AnimationSchedule* schedule_ = nullptr;
+    OverlaySendBackTab sendBackTab_;
+    Frame frame_;
+    QHash<QString, QPixmap> strips_;
+    Target pressed_ = Target::none;
+};
