@@ -1,5 +1,8 @@
 #include "ShellDesktop.h"
 #include "StatusNotifierHost.h"
+#include "app/model/DozelModel.h"
+#include "app/model/SettingsPreferences.h"
+#include "core/session/SessionSettings.h"
 
 #include <QDBusArgument>
 #include <QElapsedTimer>
@@ -159,6 +162,29 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
     ASSERT_TRUE(panel.click(QStringLiteral("Quit Dozel")));
     ASSERT_TRUE(finishes(dozel));
     EXPECT_EQ(dozel.exitCode(), 0);
+}
+
+TEST_F(TrayMenuTest, ACompleteBreakCanOnlyBeStopped) {
+    // The timer settings as the settings window stores them, with "Full break" on.
+    const SessionSettings settings{1500, 300, false, true, false};
+    SettingsPreferences(desktop.homePath(QStringLiteral("config/Dozel/Dozel.ini")))
+        .setData(QString::fromLatin1(DozelModel::settingsKey), settings.toJson());
+    QProcess& dozel = launch();
+    menuWith(QStringLiteral("Call the cat now"));
+    ASSERT_TRUE(panel.click(QStringLiteral("Call the cat now")));
+    const auto menu = menuWith(QStringLiteral("Send the cat back"));
+    const auto entry = [&](const QString& label) {
+        return *std::ranges::find_if(
+            menu, [&](const TrayMenuEntry& candidate) { return candidate.label == label; });
+    };
+    ASSERT_TRUE(hasEntry(menu, QStringLiteral("Stop this round"))) << describe(menu).toStdString();
+    EXPECT_FALSE(entry(QStringLiteral("Send the cat back")).enabled);
+    EXPECT_FALSE(entry(QStringLiteral("Call the cat now")).enabled);
+    EXPECT_TRUE(entry(QStringLiteral("Stop this round")).enabled);
+    ASSERT_TRUE(panel.click(QStringLiteral("Stop this round")));
+    menuWith(QStringLiteral("Start focus"));
+    dozel.terminate();
+    ASSERT_TRUE(finishes(dozel));
 }
 
 TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {

@@ -1,5 +1,6 @@
 #include "app/shell/WindowContents.h"
 
+#include "platform/ReduceMotionSetting.h"
 #include "windows/settings/SettingsView.h"
 
 #include <QWidget>
@@ -10,7 +11,13 @@ namespace WindowContents {
 
 QWidget* settings(DozelModel& model, std::function<void()> showAnimalSettings,
                   std::function<void()> showCatCatalog) {
-    return new SettingsView(model, std::move(showAnimalSettings), std::move(showCatCatalog));
+    auto* view = new SettingsView(model, std::move(showAnimalSettings), std::move(showCatCatalog));
+    // The animal preview follows the desktop's "reduce animations" choice, also when it changes.
+    ReduceMotionSetting& reduceMotion = ReduceMotionSetting::system();
+    view->setReduceMotion(reduceMotion.reduced());
+    QObject::connect(&reduceMotion, &ReduceMotionSetting::changed, view,
+                     &SettingsView::setReduceMotion);
+    return view;
 }
 
 QWidget* animalSettings(DozelModel&, bool) {
