@@ -82,11 +82,12 @@ protected:
             {layout.frame.x() + centre.x(), layout.frame.y() + layout.frame.height() - centre.y()});
     }
 
-    // Between the countdown and the plate, above the animal: nothing is drawn there.
+    // Between the countdown and the plate, above the animal: nothing is drawn there. Well below
+    // the top edge, where a window manager's title bar of the window below may sit.
     QPoint awayFromEverything() const {
         const ScreenOverlayLayout& layout = *controller->screenLayout();
         return global({layout.frame.x() + layout.frame.width() * 0.5,
-                       layout.frame.y() + layout.frame.height() - 20});
+                       layout.frame.y() + layout.frame.height() - 150});
     }
 
     // Moves the pointer, waits until the panel's pointer timer has decided, clicks.
@@ -197,3 +198,87 @@ INSTANTIATE_TEST_SUITE_P(Compositor, BreakOnDesktop, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "xcompmgr" : "none";
                          });
+
+// The compact card the acceptance run and the runtime checks use, without a compositor: cut to
+// the card's drawn pixels, its corner lets clicks through, its strip takes them.
+TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClicks) {
+    ASSERT_TRUE(session->startWindowManager());
+    QTemporaryDir folder;
+    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    CountingWindow below;
+    below.setGeometry(QRect(QPoint(0, 0), screenSize));
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+
+    DesktopOverlayPlatform platform;
+    platform.reduceMotion = [] { return true; };
+    DesktopOverlayController controller(model, DesktopOverlayStyle::compact, ScreenProvider(),
+                                        platform);
+    model.callCat();
+    controller.present();
+    ASSERT_NE(controller.panel(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return controller.panel()->windowHandle()->isExposed(); }));
+    EXPECT_TRUE(controller.shaping());
+    settle(800);
+
+    const QRect card = controller.panel()->geometry();
+    const QImage screen = session->screenshot();
+    screen.save(QStringLiteral("%1/break-compact.png").arg(QStringLiteral(DOZEL_BINARY_DIR)));
+    EXPECT_EQ(screen.pixel(card.topLeft() + QPoint(2, 2)), below.colour.rgb());
+    const double scale = controller.layout()->scale;
+    const QPoint strip = card.topLeft() + (QPointF(150, 400) * scale).toPoint();
+    EXPECT_NE(screen.pixel(strip), below.colour.rgb());
+
+    const auto clickAfterSample = [&](QPoint point, bool panelTakesIt) {
+        ASSERT_TRUE(session->xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
+        ASSERT_TRUE(waitFor([&] { return controller.clickThrough() == !panelTakesIt; }));
+        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    };
+    clickAfterSample(card.topLeft() + QPoint(2, 2), false);
+    ASSERT_TRUE(waitFor([&] { return below.clicks == 1; }));
+    clickAfterSample(strip, true);
+    settle();
+    EXPECT_EQ(below.clicks, 1);
+    controller.hide();
+}
+
+// Without a compositor the cut follows a breathing animal: after a few seconds of motion the
+// screen shows neither black left behind nor the animal cut off.
+TEST(AnimatedBreakOnDesktop, TheCutFollowsTheMovingAnimal) {
+    QTemporaryDir folder;
+    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    model.selectBuiltinCat(BuiltinCat::drawn);
+    CountingWindow below;
+    below.setGeometry(QRect(QPoint(0, 0), screenSize));
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+
+    DesktopOverlayPlatform platform;
+    platform.reduceMotion = [] { return false; };
+    DesktopOverlayController controller(model, DesktopOverlayStyle::screen, ScreenProvider(),
+                                        platform);
+    model.callCat();
+    controller.present();
+    ASSERT_TRUE(controller.shaping());
+    settle(3000);
+    const QImage screen = session->screenshot();
+    screen.save(QStringLiteral("%1/break-moving.png").arg(QStringLiteral(DOZEL_BINARY_DIR)));
+    int black = 0;
+    for (int y = 0; y < screen.height(); y += 2)
+        for (int x = 0; x < screen.width(); x += 2)
+            black +=
+                qRed(screen.pixel(x, y)) + qGreen(screen.pixel(x, y)) + qBlue(screen.pixel(x, y)) <
+                30;
+    // The drawn cat's outlines are near black themselves (ink 17150F); stale black would be
+    // whole areas of it.
+    EXPECT_LT(black, 9000);
+    // Where the shape was measured it matches what the view draws now.
+    const QRegion drawn = controller.shape();
+    EXPECT_TRUE(drawn.contains(controller.panel()->mapFromGlobal(QPoint(640, 500))));
+    controller.hide();
+}

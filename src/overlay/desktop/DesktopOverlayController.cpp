@@ -2,10 +2,10 @@
 
 #include "app/model/DozelModel.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "overlay/OverlayView.h"
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
-#include "overlay/desktop/CompactCardStandIn.h"
 #include "overlay/desktop/PointerDecision.h"
 #include "platform/ReduceMotionSetting.h"
 #include "platform/SystemScreens.h"
@@ -108,7 +108,7 @@ void DesktopOverlayController::timerFired() {
         model_.setScreenPresentationSnapshot(
             ScreenPresentationSnapshot{platform_.clock->now(), platform_.reduceMotion()});
     if (++samplesSinceCompositorCheck_ >= samplesPerCompositorCheck)
-        checkCompositor();
+        checkCompositor(false);
     updatePointer(platform_.pointer());
 }
 
@@ -129,8 +129,10 @@ void DesktopOverlayController::hide() {
     screenLayout_.reset();
     entryGate_.reset();
     shaping_ = false;
+    shapedBefore_ = false;
     shape_ = QRegion();
     fixedShape_ = QRegion();
+    shapedFrame_.reset();
     model_.setOverlayPresentedAt(std::nullopt);
     model_.setScreenPresentationSnapshot(std::nullopt);
     model_.samplePointer(0, 0, false);
@@ -184,7 +186,8 @@ void DesktopOverlayController::reposition(bool selectPointerScreen) {
     panel_->setGeometry(platform_.space().toQt(target).toRect());
     if (QWidget* content = panel_->content())
         content->resize(panel_->size());
-    checkCompositor();
+    // New content on a new frame: its shape is measured afresh.
+    checkCompositor(true);
 }
 
 QWidget* DesktopOverlayController::makeContent() {
@@ -193,11 +196,10 @@ QWidget* DesktopOverlayController::makeContent() {
         view->setReduceMotion(platform_.reduceMotion());
         return view;
     }
-    QWidget* card = makeCompactCardStandIn(model_);
-    // The card is drawn at canvas scale 1; a small display scales it down about its top-left.
-    if (layout_->scale < 1) {
-        // A stand-in scaled by its own painter would go here; the card keeps scale 1 for now.
-    }
+    // The card draws itself at its width's scale (the layout's, at most 1) from the top-left.
+    auto* card = new OverlayView(&model_, true, std::nullopt);
+    card->setClock(platform_.clock);
+    card->setReduceMotion(platform_.reduceMotion());
     return card;
 }
 
@@ -253,21 +255,25 @@ void DesktopOverlayController::setClickThrough(bool clickThrough) {
     platform_.panel->setClickThrough(*panel_, clickThrough);
 }
 
-void DesktopOverlayController::checkCompositor() {
+void DesktopOverlayController::checkCompositor(bool newContent) {
     samplesSinceCompositorCheck_ = 0;
     if (!panel_)
         return;
     const bool shaping = !platform_.panel->compositorActive();
-    if (shaping == shaping_ && !(shaping && fixedShape_.isEmpty()))
+    if (shaping == shaping_ && !newContent)
         return;
     shaping_ = shaping;
     shape_ = QRegion();
     fixedShape_ = QRegion();
+    shapedFrame_.reset();
     if (!shaping_) {
         // With a compositor the transparent pixels show the desktop: the whole panel stays.
-        platform_.panel->setShape(*panel_, std::nullopt);
+        if (shapedBefore_)
+            platform_.panel->setShape(*panel_, std::nullopt);
+        shapedBefore_ = false;
         return;
     }
+    shapedBefore_ = true;
     if (screenLayout_) {
         const double margin = ScreenOverlayPieces::margin;
         for (const QRectF& piece : {screenLayout_->countdown, screenLayout_->dismiss})
@@ -280,12 +286,21 @@ void DesktopOverlayController::checkCompositor() {
 void DesktopOverlayController::renewShape() {
     if (!panel_ || !panel_->content())
         return;
-    QRegion shape = fixedShape_;
+    QRegion shape;
     if (screenLayout_) {
+        // Only what the view repaints can change shape: measure those pieces again, keep the
+        // rest.
         const auto* view = static_cast<const ScreenOverlayView*>(panel_->content());
-        shape += drawnRegion(view->frame().animalCanvas().toAlignedRect());
+        if (!shapedFrame_) {
+            shape = fixedShape_ + drawnRegion(view->frame().animalCanvas().toAlignedRect());
+        } else {
+            shape = shape_;
+            for (const QRect& changed : view->changedRegion(*shapedFrame_, view->frame()))
+                shape = (shape - changed) + drawnRegion(changed);
+        }
+        shapedFrame_ = view->frame();
     } else {
-        shape += drawnRegion(panel_->rect());
+        shape = drawnRegion(panel_->rect());
     }
     if (shape == shape_)
         return;

@@ -4,6 +4,7 @@
 #include "core/overlay/OverlayEntryGate.h"
 #include "core/overlay/OverlayLayout.h"
 #include "core/overlay/ScreenOverlayLayout.h"
+#include "overlay/ScreenOverlayFrame.h"
 #include "overlay/desktop/DesktopOverlayStyle.h"
 #include "platform/DozelScreen.h"
 #include "platform/PanelPlatform.h"
@@ -90,7 +91,9 @@ public:
 private:
     void timerFired();
     void setClickThrough(bool clickThrough);
-    void checkCompositor();
+    // Asks whether a compositor runs and cuts or restores the panel when that changed, or when
+    // the content is new.
+    void checkCompositor(bool newContent);
     void renewShape();
     QRegion drawnRegion(const QRect& area) const;
     QWidget* makeContent();
@@ -109,7 +112,9 @@ private:
     std::optional<OverlayEntryGate> entryGate_;
     bool clickThrough_ = true;
     bool shaping_ = false;
+    bool shapedBefore_ = false; // the panel's window carries a cut shape
     QRegion shape_;
     QRegion fixedShape_; // the countdown card and the plate, which do not move
+    std::optional<ScreenOverlayFrame> shapedFrame_; // the screen view's frame the shape shows
     int samplesSinceCompositorCheck_ = 0;
 };
