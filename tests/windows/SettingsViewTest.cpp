@@ -1,6 +1,7 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "style/buttons/PaperButton.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
@@ -14,6 +15,7 @@
 #include "windows/settings/SettingsNotes.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -69,7 +71,7 @@ TEST_F(SettingsView_, EveryPhaseShowsItsButtonsAndStates) {
         EXPECT_EQ(session->primaryButton()->text(), row.primary);
         EXPECT_EQ(session->primaryButton()->isEnabled(), row.primaryEnabled);
         EXPECT_EQ(session->stopButton()->isVisible(), row.stopShown);
-        EXPECT_EQ(preferences->callButton()->text(), row.call);
+        EXPECT_EQ(preferences->callButton()->accessibleName(), row.call);
         EXPECT_EQ(preferences->callButton()->isEnabled(), row.callEnabled);
         for (AnimalChip* chip : session->chipRow()->chips())
             EXPECT_EQ(chip->isEnabled(), row.chipsEnabled);
@@ -208,32 +210,46 @@ TEST_F(SettingsView_, TabWalksTheControlsInReadingOrderWithARing) {
     ASSERT_NE(ring, nullptr);
     ASSERT_FALSE(session->chipRow()->chips().empty());
 
-    std::vector<QWidget*> expected;
+    // The cycle from the main button, where the focus starts (Stop is hidden while idle).
+    std::vector<QWidget*> expected{
+        session->primaryButton(),           session->animalLink(),
+        preferences->notesButton(),         preferences->focusLength(),
+        preferences->breakLength(),         preferences->autoRestartSwitch(),
+        preferences->completeBreakSwitch(), preferences->soundSwitch(),
+        preferences->languagePicker(),      preferences->callButton()};
     for (AnimalChip* chip : session->chipRow()->chips())
         expected.push_back(chip);
-    expected.insert(expected.end(),
-                    {session->chipRow()->moreCatsButton(), session->primaryButton(),
-                     session->animalLink(), preferences->notesButton(), preferences->focusLength(),
-                     preferences->breakLength(), preferences->autoRestartSwitch(),
-                     preferences->completeBreakSwitch(), preferences->soundSwitch(),
-                     preferences->languagePicker(), preferences->callButton()});
-    // The focus starts on the main button; the ring shows only once the keyboard moves it.
+    expected.push_back(session->chipRow()->moreCatsButton());
+    expected.push_back(session->primaryButton());
+
+    // The ring shows only once the keyboard moves the focus.
     EXPECT_EQ(QApplication::focusWidget(), session->primaryButton());
     EXPECT_EQ(ring->ringedWidget(), nullptr);
-    expected.front()->setFocus(Qt::TabFocusReason);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    for (std::size_t i = 1; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(QApplication::focusWidget(), expected[i]);
-        EXPECT_NE(ring->ringedWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]);
+        // The paper buttons draw their own ring; the window's ring surrounds every other control.
+        const auto* paper = qobject_cast<PaperButton*>(expected[i]);
+        EXPECT_TRUE(paper ? paper->showsFocusRing() : ring->ringedWidget() != nullptr);
     }
     // Space operates the focused control.
     preferences->soundSwitch()->setFocus(Qt::TabFocusReason);
     const bool sound = model->settings().soundEnabled;
     QTest::keyClick(preferences->soundSwitch(), Qt::Key_Space);
     EXPECT_EQ(model->settings().soundEnabled, !sound);
-    // A click focuses without a ring.
+    // A click focuses without a ring, and so does the focus that moves on when its control is
+    // disabled.
     QTest::mouseClick(preferences->autoRestartSwitch(), Qt::LeftButton);
+    EXPECT_EQ(ring->ringedWidget(), nullptr);
+    session->primaryButton()->setFocus();
+    model->callCat();
+    SessionSettings settings = model->settings();
+    settings.completeBreak = true;
+    model->setSettings(settings);
+    model->stop();
+    model->callCat();
+    EXPECT_FALSE(session->primaryButton()->isEnabled());
     EXPECT_EQ(ring->ringedWidget(), nullptr);
 }
 
@@ -261,6 +277,55 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
     keep(before, QStringLiteral("reopen-before"));
     keep(after, QStringLiteral("reopen-after"));
     EXPECT_TRUE(after == before);
+}
+
+} // namespace
+
+namespace {
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+AnimalChip* chipFor(SettingsView& window, const AnimalSource& source) {
+    for (AnimalChip* chip : window.sessionColumn()->chipRow()->chips()) {
+        if (chip->source() == source)
+            return chip;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsView_, ChipsFollowTheChoicesAndTheBreak) {
+    SettingsView& window = open();
+    const auto drawn = AnimalSource::builtIn(BuiltinCat::drawn);
+    ASSERT_NE(chipFor(window, drawn), nullptr);
+    EXPECT_EQ(chipFor(window, AnimalSource::photo()), nullptr);
+
+    // An imported photo brings its chip, selected.
+    QImage photo(64, 48, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(200, 120, 40));
+    model->importAnimalData(pngOf(photo));
+    ASSERT_NE(chipFor(window, AnimalSource::photo()), nullptr);
+    EXPECT_TRUE(chipFor(window, AnimalSource::photo())->isSelected());
+    EXPECT_EQ(window.sessionColumn()->animalLink()->text(), QStringLiteral("Change Animal Photo…"));
+
+    // A click on another chip chooses that animal.
+    QTest::mouseClick(chipFor(window, drawn), Qt::LeftButton);
+    EXPECT_EQ(model->animalSource(), drawn);
+    EXPECT_TRUE(chipFor(window, drawn)->isSelected());
+    EXPECT_FALSE(chipFor(window, AnimalSource::photo())->isSelected());
+
+    // During a break every chip is disabled and the chosen one still shows as chosen.
+    model->callCat();
+    for (AnimalChip* chip : window.sessionColumn()->chipRow()->chips())
+        EXPECT_FALSE(chip->isEnabled());
+    EXPECT_TRUE(chipFor(window, drawn)->isSelected());
+    QTest::mouseClick(chipFor(window, AnimalSource::photo()), Qt::LeftButton);
+    EXPECT_EQ(model->animalSource(), drawn);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ constexpr TranslationPair translations[] = {
     {"已通过", "Réussi"},
     {"帧列表与文件不一致", "La liste des images ne correspond pas aux fichiers"},
     {"帧名必须是素材包目录内的 PNG 文件名", "Les noms d'images doivent être des noms de fichiers PNG du dossier du pack"},
-    {"开始专注", "Démarrer une session de concentration"},
+    {"开始专注", "Démarrer la concentration"},
     {"开始验收", "Lancer la recette"},
     {"引擎详情：{0}", "Détail du moteur : {0}"},
     {"当前动画：{0}", "Animation actuelle : {0}"},

@@ -206,7 +206,7 @@ constexpr TranslationPair translations[] = {
     {"猫咪出现后继续输入几个字符；再点击猫咪、左下「穿透」按钮并抚摸。", "Tippe nach dem Erscheinen der Katze weiter; klicke dann auf die Katze, auf „Durchklick“ unten links und streichle sie."},
     {"猫咪回去睡了", "Die Katze schläft wieder"},
     {"猫咪已离开。报告已保存；未测项目不会自动通过。", "Die Katze ist gegangen. Der Bericht ist gespeichert; ungetestete Prüfungen gelten nicht von selbst als bestanden."},
-    {"猫咪已经在桌面", "Die Katze ist schon auf dem Bildschirm"},
+    {"猫咪已经在桌面", "Die Katze ist schon da"},
     {"猫咪正在离开…", "Die Katze verabschiedet sich …"},
     {"猫咪正在离开。", "Die Katze verabschiedet sich."},
     {"猫咪正在离开，请稍等", "Die Katze verabschiedet sich, einen Moment"},

@@ -20,8 +20,15 @@ FittedText fitText(const QString& text, const QFont& font, double width, double 
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
     if (natural <= width || natural <= 0)
         return {text, font, 1, natural};
-    const double scale = std::clamp(width / natural, std::min(minimumScale, 1.0), 1.0);
-    const QFont smaller = scaled(font, scale);
+    // Advances do not scale exactly with the size (hinting, whole-pixel sizes), so a text that
+    // misses at the proportional scale steps down further before it is cut.
+    const double smallest = std::min(minimumScale, 1.0);
+    double scale = std::clamp(width / natural, smallest, 1.0);
+    QFont smaller = scaled(font, scale);
+    while (QFontMetricsF(smaller).horizontalAdvance(text) > width && scale > smallest) {
+        scale = std::max(smallest, scale - 0.02);
+        smaller = scaled(font, scale);
+    }
     const QFontMetricsF metrics(smaller);
     const double fitted = metrics.horizontalAdvance(text);
     if (fitted <= width)

@@ -74,26 +74,38 @@ void FittedLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+FittedLabel::Layout FittedLabel::layout() const {
+    const QFont fitted = fittedFont(font(), text_, width(), minimumScale);
+    if (QFontMetricsF(fitted).horizontalAdvance(text_) <= width())
+        return {fitted, false, true};
+    if (wrapsWhenTight) {
+        for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.02) {
+            const QFont wrapped = scaledFont(font(), scale);
+            const QRectF needed = QFontMetricsF(wrapped).boundingRect(
+                QRectF(0, 0, width(), 1e6), Qt::TextWordWrap | Qt::AlignLeft, text_);
+            if (needed.height() <= height() && needed.width() <= width())
+                return {wrapped, true, true};
+        }
+    }
+    return {fitted, false, false};
+}
+
+bool FittedLabel::showsWholeText() const {
+    return layout().whole;
+}
+
 void FittedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QFont fitted = fittedFont(font(), text_, width(), minimumScale);
+    const Layout laidOut = layout();
+    const QFont& fitted = laidOut.font;
     painter.setFont(fitted);
     QColor shown = color.value_or(palette().color(QPalette::WindowText));
     if (!isEnabled())
         shown.setAlphaF(shown.alphaF() * 0.5f);
     painter.setPen(shown);
-    if (wrapsWhenTight && QFontMetricsF(fitted).horizontalAdvance(text_) > width()) {
-        const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter;
-        for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.02) {
-            const QFont wrapped = scaledFont(font(), scale);
-            const QRectF needed =
-                QFontMetricsF(wrapped).boundingRect(QRectF(0, 0, width(), 1e6), flags, text_);
-            if (needed.height() <= height() && needed.width() <= width()) {
-                painter.setFont(wrapped);
-                painter.drawText(rect(), flags, text_);
-                return;
-            }
-        }
+    if (laidOut.wrapped) {
+        painter.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text_);
+        return;
     }
     const QFontMetricsF metrics(fitted);
     const QString line = metrics.horizontalAdvance(text_) <= width()

@@ -29,6 +29,10 @@ public:
     // The font at a scale of the given one, tracking included.
     static QFont scaledFont(const QFont& font, double scale);
 
+    // Whether the whole text shows at the current size (on one line or, when allowed, wrapped),
+    // rather than elided.
+    bool showsWholeText() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -37,6 +41,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    struct Layout {
+        QFont font;
+        bool wrapped;
+        bool whole;
+    };
+    Layout layout() const;
+
     QString text_;
     double minimumScale;
     bool wrapsWhenTight = false;

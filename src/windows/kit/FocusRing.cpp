@@ -1,9 +1,11 @@
 #include "windows/kit/FocusRing.h"
 
+#include "style/buttons/PaperButton.h"
 #include "style/palette/DozelPalette.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -44,20 +46,37 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Hide)
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Hide &&
+        type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !host->isAncestorOf(widget))
+    if (!widget || (widget != host && !host->isAncestorOf(widget)))
         return false;
+
+    // Whether the person is moving through the window with the keyboard: Tab turns the rings
+    // on, a click turns them off. The focus reason alone cannot tell, since Qt also moves the
+    // focus "by Tab" when the focused control is disabled.
+    if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            keyboardNavigation = true;
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        keyboardNavigation = false;
+        return false;
+    }
 
     if (type == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool fromKeyboard = reason == Qt::TabFocusReason ||
-                                  reason == Qt::BacktabFocusReason ||
-                                  reason == Qt::ShortcutFocusReason;
+        if (reason == Qt::ShortcutFocusReason)
+            keyboardNavigation = true;
+        // Qt focuses a clicked control before the click itself arrives here.
+        if (reason == Qt::MouseFocusReason)
+            keyboardNavigation = false;
         // Coming back from a popup or another window keeps whatever showed before.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            ring(fromKeyboard ? widget : nullptr);
+            ring(keyboardNavigation ? widget : nullptr);
     } else if (type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
@@ -69,6 +88,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FocusRing::ring(QWidget* widget) {
+    // The paper buttons draw a ring of their own, in their own shape.
+    if (qobject_cast<PaperButton*>(widget))
+        widget = nullptr;
     QWidget* frame = widget;
     for (QWidget* up = widget; up && up != host; up = up->parentWidget()) {
         if (up->property(frameProperty).toBool()) {

@@ -6,9 +6,9 @@
 
 // The keyboard focus ring of every control in a window, drawn by one transparent layer on top of
 // the window's content, so controls painted by the paper kit need no ring of their own. The ring
-// shows when the focus arrives from the keyboard (Tab, Shift+Tab, a shortcut) and not after a
-// click, and surrounds the control or the nearest enclosing widget that names itself the
-// control's frame (`markAsFocusFrame`), such as the paper field around a combo box.
+// shows while the person moves through the window with the keyboard (from a Tab or Shift+Tab
+// until the next click), and surrounds the control or the nearest enclosing widget that names
+// itself the control's frame (`markAsFocusFrame`), such as the paper field around a combo box.
 class FocusRing final : public QWidget {
     Q_OBJECT
 
@@ -33,4 +33,5 @@ private:
     QWidget* host;
     QPointer<QWidget> target;
     QRect painted;
+    bool keyboardNavigation = false;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double radius = 3;
-constexpr double inset = 3;
+constexpr int inset = 3;
 
 QPainterPath tileShape(const QRectF& box) {
     QPainterPath path;
@@ -23,6 +23,11 @@ AnimalChip::AnimalChip(AnimalSource source, QImage picture, QWidget* parent)
     , source_(std::move(source))
     , picture(std::move(picture)) {
     setFixedSize(chipSize);
+    // Scaled once, to twice the picture frame for sharp high-density screens, so painting the
+    // chip never scales a large photo.
+    const QSize frame = (chipSize - QSize(2 * inset, 2 * inset)) * 2;
+    if (this->picture.width() > frame.width() || this->picture.height() > frame.height())
+        this->picture = this->picture.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     setFocusPolicy(Qt::StrongFocus);
 }
 

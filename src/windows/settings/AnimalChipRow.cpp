@@ -16,8 +16,7 @@
 namespace {
 
 constexpr int spacing = 6;
-// Room around the chips for their tilt and the focus ring.
-constexpr int stripMargin = 4;
+constexpr int stripMargin = AnimalChipRow::stripMargin;
 
 } // namespace
 
@@ -81,8 +80,12 @@ QImage AnimalChipRow::pictureOf(const AnimalSource& source) const {
 }
 
 void AnimalChipRow::rebuild() {
-    for (AnimalChip* chip : chips_)
-        delete chip;
+    // A chip may be the one whose click led here: it goes once its click has returned.
+    for (AnimalChip* chip : chips_) {
+        chip->hide();
+        stripLayout->removeWidget(chip);
+        chip->deleteLater();
+    }
     chips_.clear();
     for (const AnimalSource& source : model.animalChoices()) {
         auto* chip = new AnimalChip(source, pictureOf(source), strip);

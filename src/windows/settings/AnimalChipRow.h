@@ -21,6 +21,9 @@ class AnimalChipRow final : public QWidget {
     Q_OBJECT
 
 public:
+    // Room around the chips for their tilt and the focus ring.
+    static constexpr int stripMargin = 4;
+
     AnimalChipRow(DozelModel& model, std::function<void()> showCatCatalog,
                   QWidget* parent = nullptr);
 

@@ -2,12 +2,14 @@
 
 #include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "style/buttons/PaperTabButton.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/DozelType.h"
 #include "style/type/TextStyle.h"
 #include "windows/kit/FittedLabel.h"
 #include "windows/settings/AnimalChipRow.h"
 #include "windows/settings/ProgressStrip.h"
+#include "windows/settings/SessionFooter.h"
 #include "windows/settings/SettingsPaper.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,7 @@ namespace {
 
 // Room at least between the column's three groups; the rest of the height is shared out.
 constexpr int minimumGap = 14;
+constexpr int bottomMargin = 12;
 
 void setForeground(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -40,7 +43,8 @@ SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimal
     setForeground(this, DozelPalette::cream);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 30, 24, 12);
+    columnLayout = layout;
+    layout->setContentsMargins(24, 30, 24, bottomMargin);
     layout->setSpacing(0);
     layout->addWidget(makeHeader());
     layout->addSpacing(20);
@@ -48,10 +52,13 @@ SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimal
     layout->addSpacing(minimumGap);
     layout->addStretch(1);
     layout->addWidget(makeAnimalCard());
-    layout->addSpacing(6);
+    // The chips' strip keeps a little room of its own around them for their tilt and focus
+    // ring, and the tabs keep room for their shadow: the gaps are measured from what shows.
+    layout->addSpacing(6 - AnimalChipRow::stripMargin);
     chips = new AnimalChipRow(model, std::move(showCatCatalog));
     layout->addWidget(chips);
-    layout->addSpacing(minimumGap);
+    layout->addSpacing(minimumGap - AnimalChipRow::stripMargin -
+                       PaperTabButton::shadowMargins().top());
     layout->addStretch(1);
     layout->addWidget(makeFooter());
 
@@ -85,6 +92,11 @@ QWidget* SessionColumn::makeTimeCard() {
     digits.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
     countdown->setFont(digits);
     countdown->setContentsMargins(0, 2, 0, 0);
+    // Digits and a colon only: nothing reaches below the baseline, so the line needs no room for
+    // descenders.
+    const QFontMetrics metrics(digits);
+    countdown->setFixedHeight(2 + metrics.ascent() + metrics.descent() / 4);
+    countdown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(countdown);
 
     layout->addSpacing(9);
@@ -101,29 +113,27 @@ QWidget* SessionColumn::makeAnimalCard() {
 }
 
 QWidget* SessionColumn::makeFooter() {
-    auto* footer = new QWidget;
-    auto* layout = new QVBoxLayout(footer);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
     primary = SettingsPaper::tabButton(SettingsPaper::Tone::sun, false);
     stop = SettingsPaper::tabButton(SettingsPaper::Tone::cream, false);
-    row->addWidget(primary);
-    row->addWidget(stop);
-    row->addStretch(1);
-    layout->addLayout(row);
+    link = SettingsPaper::quietButton(DozelPalette::sun);
     connect(primary, &QAbstractButton::clicked, this, [this] { performPrimaryAction(); });
     connect(stop, &QAbstractButton::clicked, this, [this] { this->model.stop(); });
-
-    link = SettingsPaper::quietButton(DozelPalette::sun, DozelSymbol::photo);
-    layout->addWidget(link, 0, Qt::AlignLeft);
     connect(link, &QAbstractButton::clicked, this, [this] {
         if (showAnimalSettings)
             showAnimalSettings();
     });
+    footer = new SessionFooter(
+        primary, stop, SettingsPaper::withSymbol(link, DozelSymbol::photo, DozelPalette::sun));
     return footer;
+}
+
+void SessionColumn::placeStop() {
+    footer->relayout();
+    // A tab on the link's row brings its shadow room below it, in place of the column's margin.
+    QMargins margins = columnLayout->contentsMargins();
+    margins.setBottom(std::max(0, bottomMargin - footer->shadowBelow()));
+    if (margins != columnLayout->contentsMargins())
+        columnLayout->setContentsMargins(margins);
 }
 
 SettingsTexts::PrimaryAction SessionColumn::primaryAction() const {
@@ -183,6 +193,7 @@ void SessionColumn::refresh() {
 
     stop->setVisible(phase != SessionPhase::idle);
     stop->setText(L10n::text("停止"));
+    placeStop();
     stop->setToolTip(L10n::text("取消本轮计时并收起猫咪"));
 
     link->setText(SettingsTexts::animalLinkTitle(model.displayedPhoto() != nullptr));

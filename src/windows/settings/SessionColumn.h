@@ -11,7 +11,9 @@ class DozelModel;
 class FittedLabel;
 class QAbstractButton;
 class QLabel;
+class QVBoxLayout;
 class ProgressStrip;
+class SessionFooter;
 
 // The settings window's left column: the brand, the time card (phase, countdown, progress), the
 // animal's live preview, the animal chips and the session buttons by phase.
@@ -43,6 +45,7 @@ private:
     QWidget* makeTimeCard();
     QWidget* makeAnimalCard();
     QWidget* makeFooter();
+    void placeStop();
 
     DozelModel& model;
     std::function<void()> showAnimalSettings;
@@ -55,5 +58,7 @@ private:
     QAbstractButton* primary = nullptr;
     QAbstractButton* stop = nullptr;
     QAbstractButton* link = nullptr;
+    QVBoxLayout* columnLayout = nullptr;
+    SessionFooter* footer = nullptr;
     bool reduceMotion = false;
 };

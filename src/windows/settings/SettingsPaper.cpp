@@ -2,6 +2,8 @@
 
 #include "overlay/AnimalArtwork.h"
 #include "style/brand/DozelWordmark.h"
+#include "style/buttons/PaperTabButton.h"
+#include "style/buttons/QuietPaperButton.h"
 #include "style/palette/DozelPalette.h"
 #include "style/paper/GreaseRule.h"
 #include "style/paper/PaintedGround.h"
@@ -9,11 +11,12 @@
 #include "style/paper/ScriptTag.h"
 #include "style/paper/TapeStrip.h"
 #include "style/type/TextStyle.h"
+#include "windows/kit/SymbolButton.h"
+#include "windows/kit/SymbolTabButton.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -66,8 +69,8 @@ public:
         tag = ScriptTag(text, tilt);
         setAccessibleName(text);
         // A little room for the corners of the turned box.
-        setFixedSize(QSize(static_cast<int>(std::ceil(tag.size().width())) + 4,
-                           static_cast<int>(std::ceil(tag.size().height())) + 4));
+        setFixedSize(QSize(static_cast<int>(std::ceil(tag.size().width())) + 2 * corner,
+                           static_cast<int>(std::ceil(tag.size().height())) + 2 * corner));
         update();
     }
 
@@ -75,10 +78,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        tag.paint(painter, QPointF(2, 2));
+        tag.paint(painter, QPointF(corner, corner));
     }
 
 private:
+    static constexpr int corner = 2;
     double tilt;
     ScriptTag tag;
 };
@@ -156,24 +160,50 @@ void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion) {
         artwork->setAnimated(animated);
 }
 
-QAbstractButton* tabButton(Tone, bool) {
-    auto* button = new QPushButton;
-    button->setFont(dozelLabel(13, FontWeight::bold));
-    return button;
+namespace {
+
+PaperTone toneOf(Tone tone) {
+    switch (tone) {
+    case Tone::cream:
+        return PaperTone::cream;
+    case Tone::pale:
+        return PaperTone::pale;
+    case Tone::sun:
+        break;
+    }
+    return PaperTone::sun;
+}
+
+} // namespace
+
+QAbstractButton* tabButton(Tone tone, bool expands) {
+    return new PaperTabButton(QString(), toneOf(tone), expands);
 }
 
 QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor) {
-    auto* button = tabButton(tone, expands);
-    button->setIcon(symbolIcon(symbol, symbolColor));
-    return button;
+    return new SymbolTabButton(symbol, symbolColor, toneOf(tone), expands);
 }
 
-QAbstractButton* quietButton(QColor, DozelSymbol symbol) {
-    auto* button = new QPushButton;
-    button->setFlat(true);
-    button->setIcon(symbolIcon(symbol, DozelPalette::sun));
-    button->setFont(dozelType(12, FontWeight::medium));
-    return button;
+QAbstractButton* quietButton(QColor color) {
+    return new QuietPaperButton(QString(), color);
+}
+
+QWidget* withSymbol(QAbstractButton* button, DozelSymbol symbol, QColor color) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    // The symbol is part of the link: a click on it is a click on the link, but it takes no
+    // focus of its own.
+    auto* mark = new SymbolButton(symbol, QSize(16, 16), 14);
+    mark->setSymbolColor(color);
+    mark->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(mark, &QAbstractButton::clicked, button, &QAbstractButton::click);
+    QObject::connect(button, &QAbstractButton::pressed, mark, [mark] { mark->setDown(true); });
+    QObject::connect(button, &QAbstractButton::released, mark, [mark] { mark->setDown(false); });
+    layout->addWidget(mark);
+    layout->addWidget(button);
+    return row;
 }
 
 QWidget* divider() {

@@ -47,9 +47,12 @@ void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion);
 
 enum class Tone { cream, pale, sun };
 QAbstractButton* tabButton(Tone tone, bool expands);
-// A tab button with a symbol before its title.
+// A tab button with a symbol before its title (a SymbolTabButton: set its title).
 QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor);
-QAbstractButton* quietButton(QColor color, DozelSymbol symbol);
+// A quiet text link in a colour.
+QAbstractButton* quietButton(QColor color);
+// The button with a symbol before it, in a row for the layout.
+QWidget* withSymbol(QAbstractButton* button, DozelSymbol symbol, QColor color);
 
 // The faint hand-drawn rule between groups of controls.
 QWidget* divider();

@@ -40,7 +40,7 @@ SettingsView::SettingsView(DozelModel& model, std::function<void()> showAnimalSe
     orderTabs();
     connect(session->chipRow(), &AnimalChipRow::rebuilt, this, &SettingsView::orderTabs);
     // Enter at once starts the focus period, as the window's default action.
-    session->primaryButton()->setFocus(Qt::OtherFocusReason);
+    session->primaryButton()->setFocus(Qt::ActiveWindowFocusReason);
 
     connect(&model, &DozelModel::changed, this, &SettingsView::refresh);
     // The chips are built again only when the choices or their pictures can have changed.
