@@ -68,6 +68,22 @@ TEST(BackgroundRemoval, AMaskThatRemovesAllOrNothingIsNoCutout) {
     EXPECT_EQ(masked->alpha[1], 255);
 }
 
+TEST(BackgroundRemoval, TheCutoutIsThePhotoItsPngRestores) {
+    // Soft edges leave colour under partial alpha, where premultiplying rounds.
+    const AnimalPhoto photo = photoOf(SyntheticPhoto::animalOnGrass(40, 30));
+    std::vector<std::uint8_t> mask(40 * 30);
+    for (size_t i = 0; i < mask.size(); ++i) {
+        mask[i] = std::uint8_t(i * 7 % 256);
+    }
+    const auto cutout = BackgroundRemoval::applyMask(mask, photo);
+    ASSERT_TRUE(cutout.has_value());
+    const auto restored = AnimalPhoto::decode(cutout->png);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->image, cutout->image);
+    EXPECT_EQ(restored->alpha, cutout->alpha);
+    EXPECT_EQ(restored->png, cutout->png);
+}
+
 #ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
 TEST(BackgroundRemoval, CutsTheAnimalOutOfItsGround) {

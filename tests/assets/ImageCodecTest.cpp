@@ -81,18 +81,14 @@ TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
     EXPECT_EQ(ImageCodec::pixelSize(png.left(png.size() - 14), ImageFormat::png), QSize(2, 2));
 }
 
-TEST(ImageCodec, EveryEffortKeepsThePixels) {
+TEST(ImageCodec, APngKeepsThePixelsExactly) {
     QImage image = PackFixture::frameImage(QSize(64, 48)).convertToFormat(QImage::Format_ARGB32);
     image.setPixel(3, 4, qRgba(10, 20, 30, 40));
-    const auto compact = ImageCodec::encodePng(image, ImageCodec::PngEffort::compact);
-    const auto fast = ImageCodec::encodePng(image, ImageCodec::PngEffort::fast);
-    ASSERT_TRUE(compact && fast);
-    EXPECT_LT(compact->size(), fast->size());
-    for (const auto& png : {*compact, *fast}) {
-        const auto decoded = ImageCodec::decode(png, ImageFormat::png, 64, 1e6);
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), image);
-    }
+    const auto png = ImageCodec::encodePng(image);
+    ASSERT_TRUE(png);
+    const auto decoded = ImageCodec::decode(*png, ImageFormat::png, 64, 1e6);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), image);
 }
 
 TEST(AlphaBytes, OneBytePerPixelFromTheTopRow) {

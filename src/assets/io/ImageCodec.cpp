@@ -183,7 +183,7 @@ std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat
     return image;
 }
 
-std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image, PngEffort effort) {
+std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image) {
     // Eight bits a channel, alpha kept only when the image has it, no colour table, no text or
     // colour profile: the pixels as decoded and nothing else.
     const QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
@@ -196,7 +196,7 @@ std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image, PngEffor
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // Qt's PNG writer takes the zlib level as a quality: level = (100 - quality) * 9 / 91.
-    writer.setQuality(effort == PngEffort::fast ? 100 : 50);
+    writer.setQuality(50);
     if (!writer.canWrite())
         return std::unexpected(EncodeFailure::noEncoder);
     if (fresh.isNull() || !writer.write(fresh))

@@ -31,15 +31,9 @@ std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat
 
 enum class EncodeFailure { noEncoder, writeFailed };
 
-// How hard the encoder works for its bytes. `compact` is for bytes that are kept (a persisted
-// or exported photo): zlib's level 4, within a tenth of the default level's size at a third of
-// its time on a photo. `fast` is for bytes decoded again at once and dropped: stored without
-// compression.
-enum class PngEffort { compact, fast };
-
 // A PNG of exactly the image's pixels: a fresh copy without text, colour profile or other
-// metadata of its source, so the same pixels always give the same bytes.
-std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image,
-                                                   PngEffort effort = PngEffort::compact);
+// metadata of its source, so the same pixels always give the same bytes. Compressed with zlib's
+// level 4: on a photo within a tenth of the default level's size in a third of its time.
+std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image);
 
 } // namespace ImageCodec

@@ -80,9 +80,15 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decode(const QByteArray& b
                                    ? PhotoError::tooLarge
                                    : PhotoError::invalidImage);
     }
+    return fromDecodedImage(*decoded);
+}
 
+std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::fromDecodedImage(const QImage& decoded) {
+    if (decoded.width() > maximumSide || decoded.height() > maximumSide) {
+        return std::unexpected(PhotoError::invalidImage);
+    }
     AnimalPhoto photo;
-    photo.image = decoded->convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    photo.image = decoded.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     std::optional<AlphaBytes> alpha = alphaBytes(photo.image);
     if (photo.image.isNull() || !alpha) {
         return std::unexpected(PhotoError::invalidImage);

@@ -41,4 +41,10 @@ struct AnimalPhoto {
     // PNG, JPEG, HEIC or HEIF bytes. The stated pixel count is checked before any pixel is
     // decoded, so a small file that claims a huge image costs nothing.
     static std::expected<AnimalPhoto, PhotoFailure> decode(const QByteArray& bytes);
+
+    // What `decode` does once the pixels are decoded: the alpha, the PNG and the outline of an
+    // image of at most `maximumSide` pixels a side, in the form a decoder gives (8 bits a
+    // channel, colour not premultiplied). The cutout hands its masked pixels in here as they
+    // would come back from their own PNG, without compressing and inflating one on the way.
+    static std::expected<AnimalPhoto, PhotoFailure> fromDecodedImage(const QImage& decoded);
 };

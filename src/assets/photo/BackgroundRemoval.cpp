@@ -54,12 +54,9 @@ std::expected<AnimalPhoto, Failure> applyMask(std::span<const std::uint8_t> mask
             }
         }
     }
-    // Only the decoding below reads these bytes; it encodes the photo's own PNG again.
-    const auto png = ImageCodec::encodePng(masked, ImageCodec::PngEffort::fast);
-    if (!png) {
-        return std::unexpected(BackgroundRemovalError::invalidResult());
-    }
-    auto result = AnimalPhoto::decode(*png);
+    // The masked pixels as their PNG would give them back (colour unpremultiplied to 8 bits a
+    // channel), so the cutout is exactly the photo that its persisted PNG restores.
+    auto result = AnimalPhoto::fromDecodedImage(masked.convertToFormat(QImage::Format_ARGB32));
     if (!result) {
         if (const auto* error = std::get_if<PhotoError>(&result.error())) {
             return std::unexpected(*error);

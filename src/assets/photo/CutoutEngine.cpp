@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 
 namespace CutoutEngine {
 
@@ -181,12 +182,6 @@ cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& mask, int radius, doub
     return box(slope).mul(guide) + box(offset);
 }
 
-// One segmentation of the working copy from one seeding, and how far it can be trusted.
-struct Candidate {
-    cv::Mat subject; // 0/255
-    double score = -1.0;
-};
-
 // What a candidate is judged by: the pixels that count and how sharp each part of the photo is.
 struct Judging {
     cv::Mat visible;
@@ -194,39 +189,56 @@ struct Judging {
     cv::Mat sharpness; // CutoutSeeds::focusMap of the working copy
 };
 
-std::expected<Candidate, Failure> segmentFrom(CutoutSeeds::Seeding seeding, const cv::Mat& image,
-                                              bool colourful, const Judging& judging,
-                                              std::stop_token stop) {
-    const cv::Mat& visible = judging.visible;
-    const int visibleCount = judging.visibleCount;
-    cv::Mat labels = CutoutSeeds::seeds(seeding, image, colourful);
-    labels.setTo(cv::GC_BGD, visible == 0);
-    cv::Mat backgroundModel;
-    cv::Mat foregroundModel;
-    cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
-    for (int round = 0; round < rounds; ++round) {
-        if (stop.stop_requested()) {
-            return std::unexpected(CutoutCancelled{});
+// One segmentation of the working copy from one seeding, and how far it can be trusted.
+class Candidate {
+public:
+    Candidate() = default;
+    Candidate(const CutoutSeeds::Seeder& seeder, CutoutSeeds::Seeding seeding,
+              const cv::Mat& visible)
+        : labels(seeder.labels(seeding)) {
+        labels.setTo(cv::GC_BGD, visible == 0);
+    }
+
+    // One more round of learning the colour models and cutting the graph.
+    void refine(const cv::Mat& image, const Judging& judging) {
+        const bool first = backgroundModel.empty();
+        if (first) {
+            cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
         }
         cv::grabCut(image, labels, cv::Rect(), backgroundModel, foregroundModel, 1,
-                    round == 0 ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+                    first ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+        judge(image, judging);
     }
-    Candidate candidate;
-    candidate.subject = cleaned(((labels & 1) != 0) & visible) & visible;
-    const int subjectCount = cv::countNonZero(candidate.subject);
-    if (subjectCount >= minimumSubjectShare * visibleCount &&
-        visibleCount - subjectCount >= minimumShare * visibleCount) {
+
+    const cv::Mat& subject() const { return subjectMask; }
+    double score() const { return trust; }
+
+private:
+    void judge(const cv::Mat& image, const Judging& judging) {
+        const cv::Mat& visible = judging.visible;
+        subjectMask = cleaned(((labels & 1) != 0) & visible) & visible;
+        trust = -1.0;
+        const int subjectCount = cv::countNonZero(subjectMask);
+        if (subjectCount < minimumSubjectShare * judging.visibleCount ||
+            judging.visibleCount - subjectCount < minimumShare * judging.visibleCount) {
+            return;
+        }
         // Trusted: a subject whose colours the background does not share, that leaves the frame
         // to the background, and that the camera focused on rather than on its ground.
-        const cv::Mat background = visible & ~candidate.subject;
-        const double focusRatio = (cv::mean(judging.sharpness, candidate.subject)[0] + 1e-6) /
+        const cv::Mat background = visible & ~subjectMask;
+        const double focusRatio = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
                                   (cv::mean(judging.sharpness, background)[0] + 1e-6);
-        candidate.score = 1.0 - colourOverlap(image, candidate.subject, visible, 8) -
-                          framePenalty * frameShare(candidate.subject, visible) +
-                          focusWeight * std::log(focusRatio);
+        trust = 1.0 - colourOverlap(image, subjectMask, visible, 8) -
+                framePenalty * frameShare(subjectMask, visible) +
+                focusWeight * std::log(focusRatio);
     }
-    return candidate;
-}
+
+    cv::Mat labels; // GrabCut's
+    cv::Mat backgroundModel;
+    cv::Mat foregroundModel;
+    cv::Mat subjectMask; // 0/255
+    double trust = -1.0;
+};
 
 std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
@@ -257,8 +269,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
-    const cv::Mat band =
-        CutoutSeeds::seeds(CutoutSeeds::Seeding::border, working.colour, true) == cv::GC_PR_BGD;
+    const cv::Mat band = CutoutSeeds::borderMask(working.colour.size());
     const cv::Mat visibleBand = band & visible;
     if (cv::countNonZero(visibleBand) == 0) {
         // Nothing visible along the border: the photo's own transparency already frames its
@@ -283,30 +294,42 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     cv::Mat grey;
     cv::cvtColor(working.colour, grey, cv::COLOR_RGB2GRAY);
     const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey)};
-    Candidate best;
+    const CutoutSeeds::Seeder seeder(seen, colourful);
+    // Every seeding gets one round; only the most trusted result is worth the further ones.
+    std::optional<Candidate> best;
     for (const auto seeding : CutoutSeeds::allSeedings) {
         if (!colourful && seeding == CutoutSeeds::Seeding::border) {
             // A grey subject shares the grey levels of its ground; without a hint of where it
             // lies, the border seeding keeps both.
             continue;
         }
-        auto candidate = segmentFrom(seeding, seen, colourful, judging, stop);
-        if (!candidate) {
-            return std::unexpected(candidate.error());
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
         }
-        if (candidate->score > best.score) {
-            best = std::move(*candidate);
+        Candidate candidate(seeder, seeding, visible);
+        candidate.refine(seen, judging);
+        fprintf(stderr, "  seeding %d score %.3f share %.3f\n", int(seeding), candidate.score(),
+                cv::countNonZero(candidate.subject()) / double(visibleCount));
+        if (!best || candidate.score() > best->score()) {
+            best = std::move(candidate);
         }
+    }
+    for (int round = 1; round < rounds; ++round) {
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
+        }
+        best->refine(seen, judging);
     }
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});
     }
-    if (best.subject.empty() || colourOverlap(seen, best.subject, visible, 16) >= maximumOverlap) {
+    if (best->score() < 0.0 ||
+        colourOverlap(seen, best->subject(), visible, 16) >= maximumOverlap) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
     cv::Mat hard;
-    best.subject.convertTo(hard, CV_32F, 1.0 / 255.0);
+    best->subject().convertTo(hard, CV_32F, 1.0 / 255.0);
     if (scale < 1.0) {
         cv::resize(hard, hard, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
     }

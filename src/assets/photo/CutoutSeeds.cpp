@@ -18,21 +18,20 @@ constexpr double bandShare = 0.05;
 constexpr double centreReach = 0.35;
 // How much the middle of the frame counts beside the other hints.
 constexpr double centreWeight = 0.3;
-// The share of the photo that the contrast seeding leaves to the background.
-constexpr double backgroundPercentile = 60.0;
+// The share of the photo (in percent) that each distinct seeding leaves to the background.
+double backgroundPercentile(Seeding seeding) {
+    switch (seeding) {
+    case Seeding::distinctBroad:
+        return 45.0;
+    case Seeding::distinctNarrow:
+        return 80.0;
+    default:
+        return 60.0;
+    }
+}
 // Colour groups along the frame: enough for a floor, a wall and a shadow.
 constexpr int borderColourGroups = 6;
 constexpr std::uint64_t randomSeed = 0x646f7a656c2d7365ULL;
-
-cv::Mat borderMask(cv::Size size) {
-    const int band = borderBand(size);
-    cv::Mat mask = cv::Mat::zeros(size, CV_8U);
-    mask.rowRange(0, std::min(band, size.height)).setTo(255);
-    mask.rowRange(std::max(0, size.height - band), size.height).setTo(255);
-    mask.colRange(0, std::min(band, size.width)).setTo(255);
-    mask.colRange(std::max(0, size.width - band), size.width).setTo(255);
-    return mask;
-}
 
 float percentile(const cv::Mat& values, double share) {
     std::vector<float> sorted(values.begin<float>(), values.end<float>());
@@ -69,7 +68,9 @@ cv::Mat centrePrior(cv::Size size) {
 cv::Mat borderContrast(const cv::Mat& image, bool colourful) {
     cv::Mat space;
     if (colourful) {
-        cv::cvtColor(image, space, cv::COLOR_RGB2Lab);
+        // Brightness apart from two colour differences. Not Lab: OpenCV builds Lab's tables in
+        // software floating point the first time, which costs more than the whole cutout.
+        cv::cvtColor(image, space, cv::COLOR_RGB2YCrCb);
     } else {
         space = image;
     }
@@ -126,6 +127,16 @@ int borderBand(cv::Size size) {
                     static_cast<int>(std::lround(bandShare * std::min(size.width, size.height))));
 }
 
+cv::Mat borderMask(cv::Size size) {
+    const int band = borderBand(size);
+    cv::Mat mask = cv::Mat::zeros(size, CV_8U);
+    mask.rowRange(0, std::min(band, size.height)).setTo(255);
+    mask.rowRange(std::max(0, size.height - band), size.height).setTo(255);
+    mask.colRange(0, std::min(band, size.width)).setTo(255);
+    mask.colRange(std::max(0, size.width - band), size.width).setTo(255);
+    return mask;
+}
+
 cv::Mat focusMap(const cv::Mat& grey) {
     cv::Mat level;
     grey.convertTo(level, CV_32F, 1.0 / 255.0);
@@ -148,26 +159,30 @@ cv::Mat greyFeatures(const cv::Mat& grey) {
     return features;
 }
 
-cv::Mat seeds(Seeding seeding, const cv::Mat& image, bool colourful) {
-    const cv::Size size = image.size();
+Seeder::Seeder(const cv::Mat& image, bool colourful)
+    : size(image.size())
+    , centre(centrePrior(image.size())) {
+    const cv::Mat unlike = (normalised(borderContrast(image, colourful)) +
+                            normalised(focusMap(greyOf(image, colourful)))) *
+                           0.5;
+    distinct = unlike * (1.0 - centreWeight) + centre * centreWeight;
+}
+
+cv::Mat Seeder::labels(Seeding seeding) const {
     cv::Mat labels(size, CV_8U, cv::Scalar(cv::GC_PR_FGD));
-    if (seeding == Seeding::border) {
+    switch (seeding) {
+    case Seeding::border:
         labels.setTo(cv::GC_PR_BGD, borderMask(size));
-        return labels;
+        break;
+    case Seeding::centre:
+        labels.setTo(cv::GC_PR_BGD, centre < 0.5);
+        break;
+    case Seeding::distinctBroad:
+    case Seeding::distinct:
+    case Seeding::distinctNarrow:
+        labels.setTo(cv::GC_PR_BGD, distinct < percentile(distinct, backgroundPercentile(seeding)));
+        break;
     }
-    const cv::Mat centre = centrePrior(size);
-    cv::Mat prior;
-    float threshold = 0.5f;
-    if (seeding == Seeding::centre) {
-        prior = centre;
-    } else {
-        const cv::Mat distinct = (normalised(borderContrast(image, colourful)) +
-                                  normalised(focusMap(greyOf(image, colourful)))) *
-                                 0.5;
-        prior = distinct * (1.0 - centreWeight) + centre * centreWeight;
-        threshold = percentile(prior, backgroundPercentile);
-    }
-    labels.setTo(cv::GC_PR_BGD, prior < threshold);
     return labels;
 }
 

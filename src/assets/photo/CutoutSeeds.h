@@ -12,17 +12,23 @@
 namespace CutoutSeeds {
 
 enum class Seeding {
-    border,          // everything is probably subject but a band along the frame
-    centre,          // an oval around the middle of the frame
-    contrastAndFocus // what differs most from the colours along the frame and is sharpest,
-                     // towards the middle
+    border, // everything is probably subject but a band along the frame
+    centre, // an oval around the middle of the frame
+    // What differs most from the colours along the frame and is sharpest, towards the middle,
+    // taking the given share of the photo: subjects come large and small.
+    distinctBroad,
+    distinct,
+    distinctNarrow,
 };
 
-inline constexpr std::array allSeedings{Seeding::border, Seeding::centre,
-                                        Seeding::contrastAndFocus};
+inline constexpr std::array allSeedings{Seeding::border, Seeding::centre, Seeding::distinctBroad,
+                                        Seeding::distinct, Seeding::distinctNarrow};
 
 // The width of the band along the frame, in pixels of an image of `size`.
 int borderBand(cv::Size size);
+
+// 255 on that band, 0 inside it.
+cv::Mat borderMask(cv::Size size);
 
 // How sharply focused each pixel's neighbourhood is (CV_32F, larger is sharper), from an 8-bit
 // grey image.
@@ -33,10 +39,21 @@ cv::Mat focusMap(const cv::Mat& grey);
 // focus, and the colour models then learn that difference too.
 cv::Mat greyFeatures(const cv::Mat& grey);
 
-// GrabCut labels (GC_PR_FGD / GC_PR_BGD) for `image` (CV_8UC3, the colours the segmentation
-// sees; for a colour photo its RGB, for a grey one greyFeatures) under one seeding. `colourful`
-// tells whether the image's channels are RGB colours (compared in Lab) or other measures.
-cv::Mat seeds(Seeding seeding, const cv::Mat& image, bool colourful);
+// GrabCut labels (GC_PR_FGD / GC_PR_BGD) for one image under each seeding. The hints are worked
+// out once for all seedings.
+class Seeder {
+public:
+    // `image` (CV_8UC3) holds the colours the segmentation sees: for a colour photo its RGB, for a
+    // grey one greyFeatures; `colourful` tells which.
+    Seeder(const cv::Mat& image, bool colourful);
+
+    cv::Mat labels(Seeding seeding) const;
+
+private:
+    cv::Size size;
+    cv::Mat centre;   // CV_32F, 1 in the middle of the frame
+    cv::Mat distinct; // CV_32F, how much each pixel looks like a subject, 0 to 1
+};
 
 } // namespace CutoutSeeds
 
