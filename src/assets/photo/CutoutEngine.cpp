@@ -308,8 +308,6 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         }
         Candidate candidate(seeder, seeding, visible);
         candidate.refine(seen, judging);
-        fprintf(stderr, "  seeding %d score %.3f share %.3f\n", int(seeding), candidate.score(),
-                cv::countNonZero(candidate.subject()) / double(visibleCount));
         if (!best || candidate.score() > best->score()) {
             best = std::move(candidate);
         }
