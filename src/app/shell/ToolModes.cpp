@@ -1,8 +1,11 @@
 #include "app/shell/ToolModes.h"
 
 #include "localization/L10n.h"
+#include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/runtime/RuntimeChecks.h"
+
+#include <QApplication>
 
 #include <cstdio>
 
@@ -28,6 +31,17 @@ int runtimeChecks(const QString& folder) {
                 noDisplay ? 2 : 1);
 }
 
+// The guided run with a person at the keyboard; ends when the person quits it.
+int acceptance(const QString& folder) {
+    if (const auto made = ToolFiles::makeFolder(folder); !made)
+        return fail(QStringLiteral("报告保存失败：{0}。可重试「保存报告」。"),
+                    ToolFiles::describe(made.error()), 1);
+    AcceptanceController controller(folder);
+    controller.launch();
+    QApplication::exec();
+    return 0;
+}
+
 } // namespace
 
 int run(const DesktopMode& mode) {
@@ -35,6 +49,7 @@ int run(const DesktopMode& mode) {
     case DesktopMode::Kind::runtimeChecks:
         return runtimeChecks(mode.folders.value(0));
     case DesktopMode::Kind::acceptance:
+        return acceptance(mode.folders.value(0));
     case DesktopMode::Kind::renderPreviews:
     case DesktopMode::Kind::renderAnimationPack:
     case DesktopMode::Kind::menuBar:
