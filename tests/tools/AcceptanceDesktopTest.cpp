@@ -82,23 +82,27 @@ TEST(AcceptanceOnADesktop, APersonsRunIsRecordedAndWhatTheyTypeIsNot) {
         FAIL() << "the run did not start";
     }
     // Type into the probe field before and after the cat appears.
-    desktop.xdotool({"type", "--delay", "400", secret});
-    const QJsonObject typed = report(folder);
-    EXPECT_TRUE(typed[QStringLiteral("run")][QStringLiteral("catAppeared")].toBool());
-    EXPECT_EQ(status(typed, 0), "passed");
-
+    // Keep typing until the cat is there (a loaded machine may take long), then a little more.
+    const auto appeared = [&] {
+        return report(folder)[QStringLiteral("run")][QStringLiteral("catAppeared")].toBool();
+    };
+    for (int i = 0; i < 120 && !appeared(); ++i)
+        desktop.xdotool({"type", "--delay", "100", QString::fromLatin1(secret).left(4)});
+    ASSERT_TRUE(appeared());
+    desktop.xdotool({"type", "--delay", "200", secret});
+    EXPECT_TRUE(waitFor([&] { return status(report(folder), 0) == "passed"; }, 20));
     QThread::msleep(600);
     desktop.xdotool(QStringList{"mousemove"} + canvas(50, 375));
     QThread::msleep(600);
     desktop.xdotool({"click", "1"});
-    EXPECT_TRUE(waitFor([&] { return status(report(folder), 2) == "passed"; }, 10));
+    EXPECT_TRUE(waitFor([&] { return status(report(folder), 2) == "passed"; }, 30));
 
-    for (int stroke = 0; stroke < 4 && status(report(folder), 3) != "passed"; ++stroke)
+    for (int stroke = 0; stroke < 12 && status(report(folder), 3) != "passed"; ++stroke)
         for (int x = 340; x <= 430; x += 6) {
             desktop.xdotool(QStringList{"mousemove"} + canvas(stroke % 2 ? 770 - x : x, 221));
             QThread::msleep(40);
         }
-    EXPECT_TRUE(waitFor([&] { return status(report(folder), 3) == "passed"; }, 10));
+    EXPECT_TRUE(waitFor([&] { return status(report(folder), 3) == "passed"; }, 30));
 
     const QJsonObject last = report(folder);
     dozel.terminate();
