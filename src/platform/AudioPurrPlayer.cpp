@@ -56,6 +56,11 @@ std::optional<PcmWave> parseWave(const QByteArray& wav) {
 
 } // namespace
 
+bool AudioPurrPlayer::canDecode(const QByteArray& wav) {
+    const std::optional<PcmWave> wave = parseWave(wav);
+    return wave && !wave->samples.isEmpty();
+}
+
 std::unique_ptr<PurrPlayer> AudioPurrPlayer::make(const QByteArray& wav) {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())

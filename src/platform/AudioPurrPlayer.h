@@ -12,6 +12,8 @@ class AudioPurrPlayer final : public PurrPlayer {
 public:
     // Null without an audio output device or for bytes that are not 16-bit PCM WAV.
     static std::unique_ptr<PurrPlayer> make(const QByteArray& wav);
+    // Whether the bytes are 16-bit PCM WAV this player can play, without any audio device.
+    static bool canDecode(const QByteArray& wav);
 
     ~AudioPurrPlayer() override;
 

@@ -1,16 +1,48 @@
 #include "app/shell/ToolModes.h"
 
 #include "localization/L10n.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/runtime/RuntimeChecks.h"
 
 #include <cstdio>
 
 namespace ToolModes {
 
-// The tools are not part of this build yet: say so rather than start something half made.
-int run(const DesktopMode&) {
-    const QByteArray line = (L10n::text("这个版本的 Dozel 还没有这个模式。") + u'\n').toUtf8();
+namespace {
+
+int fail(const QString& key, const QString& detail, int status) {
+    const QByteArray line =
+        (L10n::text(key).replace(QStringLiteral("{0}"), detail) + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
-    return 1;
+    return status;
+}
+
+int runtimeChecks(const QString& folder) {
+    const auto ran = RuntimeChecks::run(folder);
+    if (ran)
+        return 0;
+    const DozelError& error = ran.error();
+    const bool noDisplay = error.domain == QLatin1String(RuntimeChecks::errorDomain) &&
+                           error.code == RuntimeChecks::noDisplayCode;
+    return fail(QStringLiteral("运行时检查失败：{0}"), ToolFiles::describe(error),
+                noDisplay ? 2 : 1);
+}
+
+} // namespace
+
+int run(const DesktopMode& mode) {
+    switch (mode.kind) {
+    case DesktopMode::Kind::runtimeChecks:
+        return runtimeChecks(mode.folders.value(0));
+    case DesktopMode::Kind::acceptance:
+    case DesktopMode::Kind::renderPreviews:
+    case DesktopMode::Kind::renderAnimationPack:
+    case DesktopMode::Kind::menuBar:
+        break;
+    }
+    // The remaining tools are not part of this build yet: say so rather than start something
+    // half made.
+    return fail(QStringLiteral("这个版本的 Dozel 还没有这个模式。"), {}, 1);
 }
 
 } // namespace ToolModes
