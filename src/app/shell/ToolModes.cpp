@@ -2,6 +2,7 @@
 
 #include "localization/L10n.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
 #include "tools/runtime/RuntimeChecks.h"
 
 #include <cstdio>
@@ -28,15 +29,31 @@ int runtimeChecks(const QString& folder) {
                 noDisplay ? 2 : 1);
 }
 
+int renderPreviews(const QString& folder) {
+    const auto rendered = PreviewRenderer::render(folder);
+    return rendered ? 0
+                    : fail(QStringLiteral("预览图生成失败：{0}"),
+                           ToolFiles::describe(rendered.error()), 1);
+}
+
+int renderAnimationPack(const QString& pack, const QString& folder) {
+    const auto rendered = PreviewRenderer::renderAnimationPack(pack, folder);
+    return rendered ? 0
+                    : fail(QStringLiteral("动画包预览图生成失败：{0}"),
+                           ToolFiles::describe(rendered.error()), 1);
+}
+
 } // namespace
 
 int run(const DesktopMode& mode) {
     switch (mode.kind) {
     case DesktopMode::Kind::runtimeChecks:
         return runtimeChecks(mode.folders.value(0));
-    case DesktopMode::Kind::acceptance:
     case DesktopMode::Kind::renderPreviews:
+        return renderPreviews(mode.folders.value(0));
     case DesktopMode::Kind::renderAnimationPack:
+        return renderAnimationPack(mode.folders.value(0), mode.folders.value(1));
+    case DesktopMode::Kind::acceptance:
     case DesktopMode::Kind::menuBar:
         break;
     }
