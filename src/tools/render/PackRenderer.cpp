@@ -1,9 +1,8 @@
-#include "tools/render/PreviewRenderer.h"
-
 #include "app/cli/PrettyJson.h"
 #include "assets/pack/AnimationPack.h"
 #include "overlay/AnimalArtwork.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
 #include "windows/settings/SettingsView.h"
 
@@ -21,9 +20,13 @@ using ReviewModels::failure;
 constexpr Instant packStart = 30000;
 constexpr QSize artSize{600, 330};
 
-QString in(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+QString in(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name);
+}
 QString numbered(const char* prefix, int index) {
-    return QStringLiteral("%1-%2.png").arg(QString::fromLatin1(prefix)).arg(index, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2.png")
+        .arg(QString::fromLatin1(prefix))
+        .arg(index, 2, 10, QLatin1Char('0'));
 }
 
 // The animal as the break shows it at the clock's instant: the whole frame canvas, motion on.
@@ -134,7 +137,8 @@ Result renderPack(const QString& packFolder, const QString& folder) {
         }
     }
     model.stop();
-    return ToolFiles::write(in(folder, QStringLiteral("pack-render.json")), summary(packFolder, pack));
+    return ToolFiles::write(in(folder, QStringLiteral("pack-render.json")),
+                            summary(packFolder, pack));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
-#include "tools/render/PreviewRenderer.h"
-
 #include "overlay/AnimalArtwork.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
 #include "tools/common/EventPump.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -14,6 +14,8 @@ Review make(Instant start, bool demo, std::optional<QString> animalStorePath) {
         store.emplace(*animalStorePath);
     auto model = std::make_unique<DozelModel>(nullptr, demo, clock, std::move(store),
                                               CatCatalogStore::standard());
+    // A review run is silent: petting a pack's animal would otherwise purr through the speakers.
+    model->setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
     return {std::move(clock), std::move(model)};
 }
 
@@ -30,8 +32,8 @@ DozelError failure(const char* domain, const QString& message) {
 std::expected<QByteArray, DozelError> readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(failure("Dozel.Files", path + QStringLiteral(": ") +
-                                                          file.errorString()));
+        return std::unexpected(
+            failure("Dozel.Files", path + QStringLiteral(": ") + file.errorString()));
     return file.readAll();
 }
 

@@ -14,8 +14,8 @@
 #include <optional>
 
 // Ends the calling step with the first failure of a review step.
-#define TRY(expression)                                                                          \
-    if (auto result_ = (expression); !result_)                                                   \
+#define TRY(expression)                                                                            \
+    if (auto result_ = (expression); !result_)                                                     \
         return std::unexpected(result_.error());
 
 // What the review renderers share: their models on hand-set clocks, and turning the typed

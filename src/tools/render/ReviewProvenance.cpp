@@ -2,8 +2,8 @@
 
 #include "tools/common/ToolFiles.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace ReviewProvenance {
 

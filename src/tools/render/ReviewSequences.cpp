@@ -35,7 +35,9 @@ constexpr QSize settingsSize{656, 536};
 constexpr Instant screenLayoutsStart = 50000;
 constexpr Instant durationsStart = 60000;
 
-QString in(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
+QString in(const QString& folder, const QString& name) {
+    return QDir(folder).filePath(name);
+}
 
 Result captureCat(const CatPose& pose, bool purring, const QString& path) {
     CatArtworkFields fields;
@@ -90,8 +92,9 @@ Result renderMotion(const QString& folder) {
     for (const NamedStill& still : stills) {
         const CatPose pose = CatPose::sample(still.time, still.entryAge, still.petAge,
                                              still.stretchAge, still.leaveAge, still.reducedMotion);
-        TRY(captureCat(pose, pose.state == CatMotionState::petted,
-                       in(folder, QStringLiteral("motion-%1.png").arg(QString::fromLatin1(still.name)))));
+        TRY(captureCat(
+            pose, pose.state == CatMotionState::petted,
+            in(folder, QStringLiteral("motion-%1.png").arg(QString::fromLatin1(still.name)))));
     }
     for (int i = 0; i < 72; ++i) {
         const double t = i / 12.0;
@@ -101,8 +104,8 @@ Result renderMotion(const QString& folder) {
             return std::nullopt;
         };
         const std::optional<Seconds> entry = t < 0.6 ? std::optional<Seconds>(t) : std::nullopt;
-        const CatPose pose = CatPose::sample(t, entry, within(1.5, 2.9), within(3.2, 4.0),
-                                             within(5.3, 1e9), false);
+        const CatPose pose =
+            CatPose::sample(t, entry, within(1.5, 2.9), within(3.2, 4.0), within(5.3, 1e9), false);
         TRY(captureCat(pose, pose.state == CatMotionState::petted,
                        in(frames, QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')))));
     }
@@ -155,8 +158,9 @@ Result renderScreenLayouts(const QString& folder) {
                                                        {"small", {320, 240}},
                                                        {"portrait", {600, 900}}};
     for (const auto& [name, size] : canvases)
-        TRY(captureScreen(review, size, false, std::nullopt, false,
-                          in(folder, QStringLiteral("screen-overlay-%1.png").arg(QString::fromLatin1(name)))));
+        TRY(captureScreen(
+            review, size, false, std::nullopt, false,
+            in(folder, QStringLiteral("screen-overlay-%1.png").arg(QString::fromLatin1(name)))));
     model.stop();
     ReviewModels::changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
     model.callCat();
@@ -212,8 +216,10 @@ Result renderRoamingPhoto(const QString& folder) {
     }
     return ReviewProvenance::write(
         in(folder, QStringLiteral("roaming-provenance.json")),
-        {{"source", "Original Dozel Canvas drawing rasterized as a local transparent import fixture"},
-         {"scope", "Sampled screen-roaming and Alpha-outline view renders, not real desktop recordings"},
+        {{"source",
+          "Original Dozel Canvas drawing rasterized as a local transparent import fixture"},
+         {"scope",
+          "Sampled screen-roaming and Alpha-outline view renders, not real desktop recordings"},
          {"motion", "Original bounded trajectory, not exact reference path or speed"},
          {"outline", "Cached dilation-minus-original Alpha ring; photo interior is not recolored"},
          {"shipping", "No reference media or these review PNGs are application assets"}});
@@ -231,13 +237,13 @@ Result renderDurationValues(const QString& folder) {
 Result renderAnimationFixture(const QString& folder) {
     const QString fixture = in(folder, QStringLiteral("animation-fixture"));
     TRY(ToolFiles::makeFolder(fixture));
-    constexpr std::array<int, 28> source{0,  1,  2,  3,  5,  7,  8,  10, 12, 14,
-                                         20, 22, 24, 26, 38, 39, 40, 41, 42, 43,
-                                         44, 45, 64, 65, 66, 67, 68, 69};
+    constexpr std::array<int, 28> source{0,  1,  2,  3,  5,  7,  8,  10, 12, 14, 20, 22, 24, 26,
+                                         38, 39, 40, 41, 42, 43, 44, 45, 64, 65, 66, 67, 68, 69};
     QStringList names;
     for (int i = 0; i < int(source.size()); ++i) {
-        const auto photo = AnimalPhoto::read(in(folder, QStringLiteral("motion-frames/%1.png")
-                                                            .arg(source[i], 3, 10, QLatin1Char('0'))));
+        const auto photo = AnimalPhoto::read(
+            in(folder,
+               QStringLiteral("motion-frames/%1.png").arg(source[i], 3, 10, QLatin1Char('0'))));
         if (!photo)
             return std::unexpected(failure("Dozel.Photo", describe(photo.error())));
         QImage frame(480, 264, QImage::Format_RGBA8888_Premultiplied);
@@ -281,8 +287,9 @@ Result renderAnimationFixture(const QString& folder) {
     for (const auto& [offset, label] : {std::pair{0.1, "0.1"}, {0.6, "0.6"}, {1.0, "1.0"}}) {
         review.clock->set(start + offset);
         model.tick();
-        TRY(captureScreen(review, canvas, true, review.clock->now(), false,
-                          in(folder, QStringLiteral("animation-pack-%1.png").arg(QString::fromLatin1(label)))));
+        TRY(captureScreen(
+            review, canvas, true, review.clock->now(), false,
+            in(folder, QStringLiteral("animation-pack-%1.png").arg(QString::fromLatin1(label)))));
     }
     model.wiggle();
     review.clock->advance(0.3);

@@ -1,11 +1,10 @@
-#include "tools/render/PreviewRenderer.h"
-
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/selection/AnimalStore.h"
 #include "core/cat/PurrAudio.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
 #include "tools/render/ReviewProvenance.h"
 #include "tools/render/ReviewSequences.h"
@@ -49,10 +48,9 @@ Result captureSettings(const ReviewModels::Review& review, const QString& path) 
 Result captureNotes(const ReviewModels::Review& review, const QString& path) {
     SettingsNotes notes(*review.model);
     notes.setFixedWidth(notesWidth);
-    const int fitting = notes.hasHeightForWidth() ? notes.heightForWidth(notesWidth)
-                                                  : notes.sizeHint().height();
-    return capture(notes, {notesWidth, std::max(fitting, notesMinimumHeight)}, path,
-                   review.clock);
+    const int fitting =
+        notes.hasHeightForWidth() ? notes.heightForWidth(notesWidth) : notes.sizeHint().height();
+    return capture(notes, {notesWidth, std::max(fitting, notesMinimumHeight)}, path, review.clock);
 }
 
 Result captureCard(const ReviewModels::Review& review, const QString& path) {
@@ -62,15 +60,20 @@ Result captureCard(const ReviewModels::Review& review, const QString& path) {
 
 // The animal window is not part of this build yet: its steps keep their place in the order (the
 // model operations around them still run) and write no picture until it lands.
-Result captureAnimalWindow(const ReviewModels::Review&, const QString&) { return {}; }
+Result captureAnimalWindow(const ReviewModels::Review&, const QString&) {
+    return {};
+}
 // Likewise the acceptance window's introduction.
-Result captureAcceptanceIntro(const QString&) { return {}; }
+Result captureAcceptanceIntro(const QString&) {
+    return {};
+}
 
 // The photo drawn over an opaque pale ground: the same cat as the cutout, without its alpha.
 std::expected<AnimalPhoto, DozelError> opaqueFixture(const AnimalPhoto& photo) {
     QImage image(photo.image.size(), QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull())
-        return std::unexpected(failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
+        return std::unexpected(
+            failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
     image.fill(QColor::fromRgbF(0.84f, 0.88f, 0.93f, 1.0f));
     {
         QPainter painter(&image);
@@ -80,7 +83,8 @@ std::expected<AnimalPhoto, DozelError> opaqueFixture(const AnimalPhoto& photo) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(image))
-        return std::unexpected(failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
+        return std::unexpected(
+            failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
     auto decoded = AnimalPhoto::decode(png);
     if (!decoded)
         return std::unexpected(failure("Dozel.Photo", describe(decoded.error())));
@@ -165,7 +169,8 @@ Result renderSet(const QString& folder) {
     TRY(ReviewProvenance::write(
         in(folder, "photo-preview-provenance.json"),
         {{QStringLiteral("fixture"),
-          QStringLiteral("Original Dozel Canvas drawing rasterized by the native preview renderer")},
+          QStringLiteral(
+              "Original Dozel Canvas drawing rasterized by the native preview renderer")},
          {QStringLiteral("purpose"),
           QStringLiteral("Local preview of photo import and original/cutout selection using known "
                          "Canvas alpha; not a real animal photo or Vision segmentation result")},
@@ -190,7 +195,8 @@ Result renderSet(const QString& folder) {
 
 Result render(const QString& folder) {
     TRY(renderSet(folder));
-    const QByteArray line = (QStringLiteral("Rendered native previews to ") + folder + u'\n').toUtf8();
+    const QByteArray line =
+        (QStringLiteral("Rendered native previews to ") + folder + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
     std::fflush(stdout);
     return {};

@@ -54,8 +54,8 @@ TypeSpecimen::TypeSpecimen(QWidget* parent)
     const std::pair<const char*, FontWeight> samples[] = {
         {"轻", FontWeight::light}, {"常规", FontWeight::regular}, {"粗", FontWeight::bold}};
     for (const auto& [text, weight] : samples)
-        weights->addWidget(line(QString::fromUtf8(text),
-                                DozelType::font(13, weight, false, DozelFace::mono)));
+        weights->addWidget(
+            line(QString::fromUtf8(text), DozelType::font(13, weight, false, DozelFace::mono)));
     weights->addStretch();
     stack->addLayout(weights);
     // The one line outside the app's faces shows how Latin and digits look without them; the CJK
