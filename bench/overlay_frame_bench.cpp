@@ -17,14 +17,6 @@
 
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "overlay_frame_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 enum class Animal { drawnCat, pack, photo };
 
 QByteArray photoBytes() {
@@ -50,7 +42,6 @@ struct Scene {
     QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
 
     explicit Scene(Animal animal) {
-        application();
         model = std::make_unique<DozelModel>(
             nullptr, false, clock, std::nullopt,
             std::make_shared<CatCatalogStore>(folder.filePath("cats")));
@@ -92,6 +83,8 @@ void wholeFrame(benchmark::State& state) {
         scene.paint(whole);
 }
 
+void reportRegion(benchmark::State& state, const QRegion& region);
+
 void changedRegion(benchmark::State& state) {
     Scene scene(static_cast<Animal>(state.range(0)));
     // Two firings of the pointer timer. A pack shows a new frame only every few firings; take a
@@ -115,6 +108,22 @@ void changedRegion(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.view->changedRegion(before, after));
         scene.paint(region);
     }
+    reportRegion(state, region);
+}
+
+// The damage alone: what the view works out at every firing before anything is painted.
+void damageOnly(benchmark::State& state) {
+    Scene scene(static_cast<Animal>(state.range(0)));
+    const Instant start = scene.clock->now();
+    scene.show(start);
+    const ScreenOverlayFrame before = scene.view->frame();
+    scene.show(start + 0.033);
+    const ScreenOverlayFrame after = scene.view->frame();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.view->changedRegion(before, after));
+}
+
+void reportRegion(benchmark::State& state, const QRegion& region) {
     qint64 area = 0;
     for (const QRect& rect : region)
         area += qint64(rect.width()) * rect.height();
@@ -132,6 +141,7 @@ BENCHMARK(wholeFrame)
     ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(damageOnly)->ArgName("animal")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(changedRegion)
     ->ArgName("animal")
     ->Arg(0)
@@ -139,3 +149,15 @@ BENCHMARK(changedRegion)
     ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The views need the application object, made before any benchmark runs and gone only after
+// the last scene is.
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

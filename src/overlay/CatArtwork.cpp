@@ -3,6 +3,7 @@
 #include "core/cat/CatGeometry.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/CatLayers.h"
 #include "overlay/CentredText.h"
 #include "overlay/PurrText.h"
 #include "style/palette/DozelPalette.h"
@@ -315,6 +316,68 @@ QRectF groupBounds(const MovingGroup& group, const QTransform& transform) {
 // The eyes' lids and pupils, in head space, for every opening.
 constexpr QRectF eyesArea{127, 203, 84, 21};
 
+// --- Painting the parts ------------------------------------------------------------------------
+
+// Rows 1-11 and 13-31 of the cat in four layers, each painted under the painter's art-space
+// transform; row 12, the front leg, is painted on its own between the back paw and the head.
+void paintLayer(QPainter& painter, CatLayers::Layer layer, const CatPose& pose) {
+    using namespace DozelPalette;
+    const Details& d = details();
+    const QTransform base = painter.transform();
+    const auto under = [&](const QTransform& part) { painter.setTransform(part * base); };
+    const auto strokeOnly = [&](const QPainterPath& path, const QColor& color, double width) {
+        painter.strokePath(path, pen(color, width));
+    };
+    switch (layer) {
+    case CatLayers::base: // 1 shadow, 2 tail
+        painter.fillPath(ellipse(108, 279, 430, 17), withOpacity(ink, 0.1));
+        under(pose.tailTransform());
+        fillAndStroke(painter, CatGeometry::tail(), fur);
+        break;
+    case CatLayers::body: // 3-8 body, belly, haunch, stripes
+        under(pose.bodyTransform());
+        fillAndStroke(painter, CatGeometry::body(), fur);
+        painter.fillPath(CatGeometry::belly(), lightFur);
+        strokeOnly(d.haunchLine, ink, outlineWidth);
+        for (const QPainterPath& stripePath : d.stripes)
+            strokeOnly(stripePath, withOpacity(ink, 0.42), 11);
+        break;
+    case CatLayers::backPaw: // 9-11 back paw and toes
+        under(pose.backPawTransform());
+        fillAndStroke(painter, CatGeometry::backPaw(), lightFur);
+        for (const QPainterPath& toe : d.backToes)
+            strokeOnly(toe, withOpacity(ink, 0.55), 2);
+        break;
+    case CatLayers::head: // 13-28 the head and its face, 29-31 the front paw over its lower edge
+        under(pose.headTransform());
+        fillAndStroke(painter, CatGeometry::leftEar(), fur);
+        fillAndStroke(painter, CatGeometry::rightEar(), fur);
+        painter.fillPath(d.leftInnerEar, innerEar);
+        painter.fillPath(d.rightInnerEar, innerEar);
+        fillAndStroke(painter, CatGeometry::head(), lightFur);
+        painter.fillPath(d.muzzle, muzzle);
+        for (const double x : {140.0, 198.0}) {
+            strokeOnly(lid(x, pose.eyeOpen), ink, outlineWidth);
+            if (pose.eyeOpen > 0.25)
+                painter.fillPath(ellipse(x - 2, 205, 4, 6 * pose.eyeOpen), ink);
+        }
+        painter.fillPath(d.nosePath, nose);
+        strokeOnly(d.mouthPath, ink, 2.4);
+        for (const QPainterPath& whisker : d.whiskerLines)
+            strokeOnly(whisker, withOpacity(ink, 0.65), 2.2);
+        under(pose.frontPawTransform());
+        fillAndStroke(painter, CatGeometry::frontPaw(), lightFur);
+        for (const QPainterPath& toe : d.frontToes)
+            strokeOnly(toe, withOpacity(ink, 0.55), 2);
+        break;
+    }
+    painter.setTransform(base);
+}
+
+void paintFrontLeg(QPainter& painter, const CatPose& pose) {
+    fillAndStroke(painter, CatGeometry::frontLeg(pose), DozelPalette::lightFur);
+}
+
 } // namespace
 
 // --- The view ------------------------------------------------------------------------------------
@@ -393,65 +456,31 @@ CatArtwork::Frame CatArtwork::frameAt(const CatArtworkFields& fields, Instant no
 // --- Painting ------------------------------------------------------------------------------------
 
 void CatArtwork::drawCat(QPainter& painter, const Frame& frame) {
-    using namespace DozelPalette;
-    const CatPose& pose = frame.pose;
-    const Details& d = details();
-    const QTransform base = painter.transform();
-    const auto under = [&](const QTransform& part) { painter.setTransform(part * base); };
-    const auto strokeOnly = [&](const QPainterPath& path, const QColor& color, double width) {
-        painter.strokePath(path, pen(color, width));
-    };
-
     painter.save();
     painter.setBrush(Qt::NoBrush);
-
-    // 1 shadow
-    painter.fillPath(ellipse(108, 279, 430, 17), withOpacity(ink, 0.1));
-    // 2 tail
-    under(pose.tailTransform());
-    fillAndStroke(painter, CatGeometry::tail(), fur);
-    // 3-8 body, belly, haunch, stripes
-    under(pose.bodyTransform());
-    fillAndStroke(painter, CatGeometry::body(), fur);
-    painter.fillPath(CatGeometry::belly(), lightFur);
-    strokeOnly(d.haunchLine, ink, outlineWidth);
-    for (const QPainterPath& stripePath : d.stripes)
-        strokeOnly(stripePath, withOpacity(ink, 0.42), 11);
-    // 9-11 back paw and toes
-    under(pose.backPawTransform());
-    fillAndStroke(painter, CatGeometry::backPaw(), lightFur);
-    for (const QPainterPath& toe : d.backToes)
-        strokeOnly(toe, withOpacity(ink, 0.55), 2);
-    // 12 front leg, already placed for the pose
-    painter.setTransform(base);
-    fillAndStroke(painter, CatGeometry::frontLeg(pose), lightFur);
-    // 13-28 the head and its face
-    under(pose.headTransform());
-    fillAndStroke(painter, CatGeometry::leftEar(), fur);
-    fillAndStroke(painter, CatGeometry::rightEar(), fur);
-    painter.fillPath(d.leftInnerEar, innerEar);
-    painter.fillPath(d.rightInnerEar, innerEar);
-    fillAndStroke(painter, CatGeometry::head(), lightFur);
-    painter.fillPath(d.muzzle, muzzle);
-    for (const double x : {140.0, 198.0}) {
-        strokeOnly(lid(x, pose.eyeOpen), ink, outlineWidth);
-        if (pose.eyeOpen > 0.25)
-            painter.fillPath(ellipse(x - 2, 205, 4, 6 * pose.eyeOpen), ink);
+    const CatPose& pose = frame.pose;
+    if (CatLayers::suits(painter)) {
+        // The parts that hold still come from pictures kept for their pose; the body, which
+        // breathes by a vertical scale, is its resting picture scaled.
+        CatLayers::draw(painter, CatLayers::base, pose);
+        CatLayers::draw(painter, CatLayers::body, pose);
+        CatLayers::draw(painter, CatLayers::backPaw, pose);
+        paintFrontLeg(painter, pose);
+        CatLayers::draw(painter, CatLayers::head, pose);
+    } else {
+        for (const CatLayers::Layer layer :
+             {CatLayers::base, CatLayers::body, CatLayers::backPaw}) {
+            paintLayer(painter, layer, pose);
+        }
+        paintFrontLeg(painter, pose);
+        paintLayer(painter, CatLayers::head, pose);
     }
-    painter.fillPath(d.nosePath, nose);
-    strokeOnly(d.mouthPath, ink, 2.4);
-    for (const QPainterPath& whisker : d.whiskerLines)
-        strokeOnly(whisker, withOpacity(ink, 0.65), 2.2);
-    // 29-31 front paw and toes, over the lower edge of the head
-    under(pose.frontPawTransform());
-    fillAndStroke(painter, CatGeometry::frontPaw(), lightFur);
-    for (const QPainterPath& toe : d.frontToes)
-        strokeOnly(toe, withOpacity(ink, 0.55), 2);
-    // 32 text
-    painter.setTransform(base);
     drawText(painter, frame);
-
     painter.restore();
+}
+
+void CatLayers::paint(QPainter& painter, CatLayers::Layer layer, const CatPose& pose) {
+    paintLayer(painter, layer, pose);
 }
 
 std::vector<QRectF> CatArtwork::changedAreas(const Frame& from, const Frame& to) {

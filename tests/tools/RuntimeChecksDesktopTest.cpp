@@ -108,7 +108,12 @@ TEST_P(RuntimeChecksOnADesktop, EveryRowPassesAndBothCapturesShowTheOverlay) {
     const QString folder = root.filePath(QStringLiteral("out/nested"));
 
     const Outcome outcome = runChecks(root, folder, (*session)->display());
-    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString() << outcome.out.toStdString();
+    std::string failedRows;
+    for (const auto& [name, status] : rows(readReport(folder)))
+        if (status == "failed")
+            failedRows += name + " ";
+    EXPECT_EQ(outcome.status, 0) << outcome.err.toStdString() << outcome.out.toStdString()
+                                 << "failed rows: " << failedRows;
     EXPECT_EQ(outcome.out.toStdString(),
               "Runtime checks: 32 passed, 0 failed. Report: " + folder.toStdString() + "\n");
 

@@ -39,6 +39,8 @@ constexpr double maximumOverlap = 0.6;
 // How much a result loses for each share of the frame's edge it claims: a subject may touch the
 // frame, but a background nearly always lines it.
 constexpr double framePenalty = 0.5;
+// Results whose scores lie this close to the best one's are taken together with it.
+constexpr double nearlyAsTrusted = 0.03;
 // How much a result gains for each doubling of the sharpness of the subject over its ground.
 constexpr double focusWeight = 0.1;
 // Pieces of the subject smaller than this share of the largest piece are specks of the ground.
@@ -297,6 +299,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     const CutoutSeeds::Seeder seeder(seen, colourful);
     // Every seeding gets one round; only the most trusted result is worth the further ones.
     std::optional<Candidate> best;
+    std::vector<Candidate> candidates;
     for (const auto seeding : CutoutSeeds::allSeedings) {
         if (!colourful && seeding == CutoutSeeds::Seeding::border) {
             // A grey subject shares the grey levels of its ground; without a hint of where it
@@ -308,8 +311,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         }
         Candidate candidate(seeder, seeding, visible);
         candidate.refine(seen, judging);
-        fprintf(stderr, "  seeding %d score %.3f share %.3f\n", int(seeding), candidate.score(),
-                cv::countNonZero(candidate.subject()) / double(visibleCount));
+        candidates.push_back(candidate);
         if (!best || candidate.score() > best->score()) {
             best = std::move(candidate);
         }
@@ -323,13 +325,23 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});
     }
-    if (best->score() < 0.0 ||
-        colourOverlap(seen, best->subject(), visible, 16) >= maximumOverlap) {
+    if (best->score() < 0.0) {
+        return std::unexpected(BackgroundRemovalError::noForeground());
+    }
+    // Results trusted nearly as much as the best one each found part of the subject: a seeding
+    // that keeps the head may lose a paw that another one keeps.
+    cv::Mat subject = best->subject().clone();
+    for (const auto& candidate : candidates) {
+        if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
+            subject |= candidate.subject();
+        }
+    }
+    if (colourOverlap(seen, subject, visible, 16) >= maximumOverlap) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
     cv::Mat hard;
-    best->subject().convertTo(hard, CV_32F, 1.0 / 255.0);
+    subject.convertTo(hard, CV_32F, 1.0 / 255.0);
     if (scale < 1.0) {
         cv::resize(hard, hard, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
     }

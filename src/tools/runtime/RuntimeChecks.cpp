@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -62,7 +63,25 @@ void changeSettings(DozelModel& model, const std::function<void(SessionSettings&
 
 // The panel's y-up frame: where the checks aim their synthetic pointer samples.
 QRectF panelFrame(QWidget& panel) {
-    return ScreenSpace::current().toScreen(QRectF(panel.frameGeometry()));
+    return ScreenSpace::current().toScreen(QRectF(panel.geometry()));
+}
+
+// On a busy desktop the window manager may place and expose the panel only after the pump:
+// give it up to a few more seconds to arrive where the controller put it, so the rows judge
+// the panel and not the machine's load. Returns at once on a settled panel.
+void settle(const DesktopOverlayController& overlay, const std::optional<QRectF>& screenFrame) {
+    constexpr double patience = 3.0;
+    const auto settled = [&] {
+        QWidget* panel = overlay.panel();
+        if (!panel || !panel->windowHandle() || !panel->windowHandle()->isExposed())
+            return false;
+        if (!screenFrame)
+            return true;
+        const QRectF expected = ScreenSpace::current().toQt(*screenFrame);
+        return QRectF(panel->geometry()) == expected.toRect().toRectF();
+    };
+    for (double waited = 0; !settled() && waited < patience; waited += 0.05)
+        EventPump::pump(0.05);
 }
 
 // A point of the compact card's 640 × 420 canvas (y down) on the screen (y up).
@@ -192,6 +211,8 @@ std::expected<void, DozelError> Run::compactLifecycle() {
     advance(10);
     model.tick();
     EventPump::pump(presentationPump);
+    settle(*overlayA_,
+           overlayA_->layout() ? std::optional(overlayA_->layout()->frame) : std::nullopt);
     check("work-expiry-starts-full-break",
           model.machine().phase() == SessionPhase::resting &&
               model.countdown() == QLatin1String("00:05"),
@@ -326,6 +347,7 @@ std::expected<void, DozelError> Run::screenLayout() {
                                      [display] { return std::vector<DozelScreen>{display}; });
     overlay.present();
     EventPump::pump(presentationPump);
+    settle(overlay, ScreenOverlayLayout(display.visibleFrame).frame);
 
     QWidget* panel = PanelEvidence::findPanel(true);
     if (!panel) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/cat/CatPose.h"
+
+#include <QPainter>
+
+// Pictures of the drawn cat's parts kept between frames. Painting the cat's outlines costs the
+// same however little of the panel is repainted (the painter rasterises each path over its whole
+// extent), so on a full-screen overlay the parts that hold still are drawn once into pictures at
+// the device's resolution and blitted, clipped to the changed region, on later frames. The body
+// breathes by a vertical scale about its base line, so its resting picture is drawn scaled.
+namespace CatLayers {
+
+// In painting order; the front leg, which follows the breath and the paw, is drawn between the
+// back paw and the head without a picture.
+enum Layer { base, body, backPaw, head };
+
+// Whether pictures serve this painter: it only scales and moves (pictures would blur under a
+// turn) and paints at least at art-space scale.
+bool suits(const QPainter& painter);
+
+// Draws one layer for a pose through its kept picture, making the picture when the pose or the
+// painter's transform is new to it. The painter is in art space.
+void draw(QPainter& painter, Layer layer, const CatPose& pose);
+
+// Paints one layer straight through the painter (defined beside the cat's drawing).
+void paint(QPainter& painter, Layer layer, const CatPose& pose);
+
+} // namespace CatLayers
