@@ -3,6 +3,7 @@
 #include "localization/L10n.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 

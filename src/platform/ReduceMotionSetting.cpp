@@ -90,10 +90,10 @@ void ReduceMotionSetting::readGSettings() {
 void ReduceMotionSetting::startPortal(QDBusConnection bus) {
     if (!bus.isConnected())
         return;
-    // Matched by path and interface, not by the portal's bus name: QtDBus drops signals that
-    // arrive while it is still resolving a name to its owner, and only the portal sends this
-    // interface on this path.
-    bus.connect(QString(), portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+    // QtDBus matches the slot's argument types by their registered meta-types; QDBusVariant's
+    // is registered lazily on QtDBus's own thread, so a connect that comes first would fail.
+    qRegisterMetaType<QDBusVariant>();
+    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
                                                        QStringLiteral("Read"));

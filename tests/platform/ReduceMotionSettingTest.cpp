@@ -118,7 +118,7 @@ TEST(ReduceMotionSettingTest, FollowsGSettingsWhenNoPortalAnswers) {
     ASSERT_TRUE(waitFor([&] { return !setting.reduced(); }));
 }
 
-TEST(ReduceMotionSettingTest, PrefersThePortalAndAsksItOnce) {
+TEST(ReduceMotionSettingTest, PrefersThePortalAndFollowsItsSignal) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
     QDBusConnection service = bus.connect(QStringLiteral("portal"));
@@ -135,6 +135,14 @@ TEST(ReduceMotionSettingTest, PrefersThePortalAndAsksItOnce) {
     ASSERT_TRUE(waitFor([&] { return setting.source() == ReduceMotionSetting::Source::portal; }));
     EXPECT_TRUE(setting.reduced());
     EXPECT_EQ(portal.reads, 1);
+
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+    signal << QStringLiteral("org.gnome.desktop.interface") << QStringLiteral("enable-animations")
+           << QVariant::fromValue(QDBusVariant(true));
+    ASSERT_TRUE(service.send(signal));
+    ASSERT_TRUE(waitFor([&] { return !setting.reduced(); }));
 
     // Asking again costs nothing: no further reads.
     for (int i = 0; i < 100; ++i)

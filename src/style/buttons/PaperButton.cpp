@@ -30,6 +30,16 @@ bool PaperButton::showsFocusRing() const {
     return hasFocus() && keyboardFocus_;
 }
 
+bool PaperButton::event(QEvent* event) {
+    // Someone using the keyboard wants to see where the focus is, also on a button that got
+    // it by a click. Tab is taken before keyPressEvent, so look here.
+    if (event->type() == QEvent::KeyPress && hasFocus() && !keyboardFocus_) {
+        keyboardFocus_ = true;
+        update();
+    }
+    return QAbstractButton::event(event);
+}
+
 void PaperButton::keyPressEvent(QKeyEvent* event) {
     // Space is a click already (QAbstractButton); Enter and Return are one here too, as on a
     // push button.

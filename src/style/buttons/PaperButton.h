@@ -15,10 +15,12 @@ public:
     explicit PaperButton(const QString& text, QWidget* parent = nullptr);
 
     PaperButtonState paperState() const;
-    // Whether the focus ring is shown: focused, and the focus came from the keyboard.
+    // Whether the focus ring is shown: focused, and the focus came from the keyboard (or a key
+    // was pressed since).
     bool showsFocusRing() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
