@@ -110,6 +110,9 @@ TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
     for (const Expected& image : reviewImages())
         EXPECT_EQ(pngSize(QDir(first).filePath(image.name)), image.size)
             << image.name.toStdString();
+    const QSize acceptance = pngSize(QDir(first).filePath(QStringLiteral("acceptance-intro.png")));
+    EXPECT_EQ(acceptance.width(), 410);
+    EXPECT_GE(acceptance.height(), 660);
     for (const char* notesPanel :
          {"settings-notes-panel.png", "settings-notes-complete-break.png"}) {
         const QSize size = pngSize(QDir(first).filePath(QString::fromLatin1(notesPanel)));

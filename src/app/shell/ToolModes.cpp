@@ -1,9 +1,12 @@
 #include "app/shell/ToolModes.h"
 
 #include "localization/L10n.h"
+#include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 #include "tools/runtime/RuntimeChecks.h"
+
+#include <QApplication>
 
 #include <cstdio>
 
@@ -43,17 +46,29 @@ int renderAnimationPack(const QString& pack, const QString& folder) {
                            ToolFiles::describe(rendered.error()), 1);
 }
 
+// The guided run with a person at the keyboard; ends when the person quits it.
+int acceptance(const QString& folder) {
+    if (const auto made = ToolFiles::makeFolder(folder); !made)
+        return fail(QStringLiteral("报告保存失败：{0}。可重试「保存报告」。"),
+                    ToolFiles::describe(made.error()), 1);
+    AcceptanceController controller(folder);
+    controller.launch();
+    QApplication::exec();
+    return 0;
+}
+
 } // namespace
 
 int run(const DesktopMode& mode) {
     switch (mode.kind) {
     case DesktopMode::Kind::runtimeChecks:
         return runtimeChecks(mode.folders.value(0));
+    case DesktopMode::Kind::acceptance:
+        return acceptance(mode.folders.value(0));
     case DesktopMode::Kind::renderPreviews:
         return renderPreviews(mode.folders.value(0));
     case DesktopMode::Kind::renderAnimationPack:
         return renderAnimationPack(mode.folders.value(0), mode.folders.value(1));
-    case DesktopMode::Kind::acceptance:
     case DesktopMode::Kind::menuBar:
         break;
     }

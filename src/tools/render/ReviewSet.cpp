@@ -3,6 +3,8 @@
 #include "core/cat/PurrAudio.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
+#include "tools/acceptance/AcceptanceController.h"
+#include "tools/acceptance/AcceptanceView.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
@@ -63,9 +65,13 @@ Result captureCard(const ReviewModels::Review& review, const QString& path) {
 Result captureAnimalWindow(const ReviewModels::Review&, const QString&) {
     return {};
 }
-// Likewise the acceptance window's introduction.
-Result captureAcceptanceIntro(const QString&) {
-    return {};
+// The acceptance window as a run for this folder opens, before any check.
+Result captureAcceptanceIntro(const QString& folder, const QString& path) {
+    AcceptanceController controller(folder);
+    AcceptanceView view(controller);
+    const int height =
+        std::max(view.heightForWidth(AcceptanceView::width), AcceptanceView::minimumHeight);
+    return capture(view, {AcceptanceView::width, height}, path);
 }
 
 // The photo drawn over an opaque pale ground: the same cat as the cutout, without its alpha.
@@ -112,7 +118,7 @@ Result renderSet(const QString& folder) {
     DozelModel& model = *m1.model;
 
     TRY(captureAnimalWindow(m1, in(folder, "animal-settings-default.png")));
-    TRY(captureAcceptanceIntro(in(folder, "acceptance-intro.png")));
+    TRY(captureAcceptanceIntro(folder, in(folder, "acceptance-intro.png")));
     TRY(captureSettings(m1, in(folder, "settings-idle.png")));
     TRY(captureNotes(m1, in(folder, "settings-notes-panel.png")));
     model.start();

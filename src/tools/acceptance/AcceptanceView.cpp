@@ -1,0 +1,373 @@
+#include "tools/acceptance/AcceptanceView.h"
+
+#include "localization/L10n.h"
+#include "style/buttons/PaperChipButton.h"
+#include "style/buttons/PaperTabButton.h"
+#include "style/buttons/QuietPaperButton.h"
+#include "style/palette/DozelPalette.h"
+#include "style/paper/GreaseRule.h"
+#include "style/paper/PaintedGround.h"
+#include "style/paper/PaperCard.h"
+#include "style/paper/PaperShapes.h"
+#include "style/type/TextStyle.h"
+#include "tools/acceptance/AcceptanceController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double cardInset = 12;
+constexpr double columnInset = 22;
+
+QString text(const char* key) {
+    return L10n::text(QString::fromUtf8(key));
+}
+
+void setColour(QWidget& widget, QColor colour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget.setPalette(palette);
+}
+
+QLabel* makeLabel(const QString& content, QFont font, QColor colour, QWidget* parent) {
+    auto* label = new QLabel(content, parent);
+    label->setFont(font);
+    label->setWordWrap(true);
+    setColour(*label, colour);
+    return label;
+}
+
+// A label on a piece of torn pale paper, turned a little about its centre.
+class TornNote final : public QLabel {
+public:
+    TornNote(std::uint64_t seed, double tilt, QMargins inset, QWidget* parent)
+        : QLabel(parent)
+        , shape_{seed, 0.8}
+        , tilt_(tilt) {
+        setWordWrap(true);
+        setAlignment(Qt::AlignTop | Qt::AlignLeading);
+        setContentsMargins(inset);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+            painter.setTransform(turnAbout(box.center(), tilt_));
+            painter.fillPath(shape_.path(box), DozelPalette::pale);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    TornPaperShape shape_;
+    double tilt_;
+};
+
+class DividerLine final : public QWidget {
+public:
+    explicit DividerLine(QWidget* parent)
+        : QWidget(parent) {
+        setFixedHeight(int(PaperDivider::height) + 24); // 12 above and below
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        divider_.paint(painter, QRectF(rect()));
+    }
+
+private:
+    PaperDivider divider_;
+};
+
+// The state of one check: an icon and its word on a small rounded chip, turned by the state.
+class StatusChip final : public QWidget {
+public:
+    explicit StatusChip(QWidget* parent)
+        : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setStatus(AcceptanceStatus status) {
+        status_ = status;
+        const QFontMetricsF metrics(font());
+        word_ = text(status == AcceptanceStatus::passed   ? "已通过"
+                     : status == AcceptanceStatus::failed ? "未通过"
+                                                          : "未测试")
+                    .toUpper();
+        const QFontMetricsF wordMetrics(dozelLabel(10, FontWeight::bold));
+        setFixedSize(int(std::ceil(6 + 11 + 4 + wordMetrics.horizontalAdvance(word_) + 6 + 2)),
+                     int(std::ceil(3 + std::max(11.0, wordMetrics.height()) + 3 + 2)));
+        setAccessibleName(word_);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const QColor colour = status_ == AcceptanceStatus::passed   ? DozelPalette::ink
+                              : status_ == AcceptanceStatus::failed ? DozelPalette::alert
+                                                                    : DozelPalette::secondary;
+        const QColor fill =
+            status_ == AcceptanceStatus::passed ? DozelPalette::sun : DozelPalette::pale;
+        const double tilt = status_ == AcceptanceStatus::failed ? 0.7 : -0.4;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setTransform(turnAbout(box.center(), tilt));
+        QPainterPath chip;
+        chip.addRoundedRect(box, 3, 3);
+        painter.fillPath(chip, fill);
+        painter.setPen(QPen(DozelPalette::withOpacity(DozelPalette::ink, 0.12), 1));
+        painter.drawPath(chip);
+
+        // The icon: a ring for untested, a filled disc with a tick or a cross otherwise.
+        const QRectF icon(box.left() + 6, box.center().y() - 5, 10, 10);
+        if (status_ == AcceptanceStatus::pending) {
+            painter.setPen(QPen(colour, 1.4));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(icon.adjusted(0.7, 0.7, -0.7, -0.7));
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+            painter.drawEllipse(icon);
+            painter.setPen(QPen(fill, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            const QPointF c = icon.center();
+            if (status_ == AcceptanceStatus::passed) {
+                painter.drawPolyline(QList<QPointF>{c + QPointF(-2.6, 0.2), c + QPointF(-0.7, 2.1),
+                                                    c + QPointF(2.7, -1.9)});
+            } else {
+                painter.drawLine(c + QPointF(-2.2, -2.2), c + QPointF(2.2, 2.2));
+                painter.drawLine(c + QPointF(-2.2, 2.2), c + QPointF(2.2, -2.2));
+            }
+        }
+        painter.setPen(colour);
+        painter.setFont(dozelLabel(10, FontWeight::bold));
+        painter.drawText(
+            QRectF(icon.right() + 4, box.top(), box.right() - icon.right() - 4, box.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, word_);
+    }
+
+private:
+    AcceptanceStatus status_ = AcceptanceStatus::pending;
+    QString word_;
+};
+
+} // namespace
+
+QString AcceptanceView::title(AcceptanceCheck check) {
+    switch (check) {
+    case AcceptanceCheck::typingFocus:
+        return text("出现后持续输入（同应用）");
+    case AcceptanceCheck::catClick:
+        return text("真实点击猫咪");
+    case AcceptanceCheck::clickThrough:
+        return text("点击透明区域下的「穿透」");
+    case AcceptanceCheck::petting:
+        return text("抚摸触发呼噜反馈");
+    case AcceptanceCheck::audiblePurr:
+        return text("呼噜声听感（人工确认）");
+    case AcceptanceCheck::mutedPetting:
+        return text("静音后仍可触发文字反馈");
+    case AcceptanceCheck::silentPurr:
+        return text("静音听感（人工确认）");
+    case AcceptanceCheck::dismissal:
+        return text("猫咪离场并移除窗口");
+    }
+    return {};
+}
+
+AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent)
+    : QWidget(parent)
+    , controller_(controller) {
+    setFixedWidth(width);
+    setFont(dozelTypeFace());
+    auto* column = new QVBoxLayout(this);
+    const int inset = int(cardInset + columnInset);
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(0);
+
+    column->addWidget(makeLabel(text("让互动真正跑一遍"), dozelDisplay(21, FontWeight::bold),
+                                DozelPalette::ink, this));
+    column->addSpacing(6);
+    column->addWidget(makeLabel(
+        text(
+            "使用真实输入与点击，不请求任何特殊权限。\n开始后，抚摸会播放呼噜声。输入内容不保存。"),
+        dozelType(11, FontWeight::regular), DozelPalette::secondary, this));
+    column->addSpacing(12);
+    message_ = new TornNote(73, -0.25, QMargins(10, 10, 10, 10), this);
+    message_->setFont(dozelType(12, FontWeight::medium));
+    message_->setMinimumHeight(42);
+    setColour(*message_, DozelPalette::ink);
+    column->addWidget(message_);
+    column->addWidget(new DividerLine(this));
+
+    auto* checks = new QVBoxLayout;
+    checks->setSpacing(7);
+    for (std::size_t i = 0; i < allAcceptanceChecks.size(); ++i) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        QLabel* name = makeLabel(title(allAcceptanceChecks[i]), dozelType(12, FontWeight::regular),
+                                 DozelPalette::ink, this);
+        titles_[i] = name;
+        row->addWidget(name, 1);
+        row->addSpacing(10);
+        auto* chip = new StatusChip(this);
+        chips_[i] = chip;
+        row->addWidget(chip, 0, Qt::AlignVCenter);
+        checks->addLayout(row);
+    }
+    column->addLayout(checks);
+    column->addWidget(new DividerLine(this));
+
+    column->addWidget(makeLabel(text("先抚摸并确认听感，再关闭声音测试。"),
+                                dozelType(10.5, FontWeight::regular), DozelPalette::secondary,
+                                this));
+    column->addSpacing(10);
+    auto chipButton = [this](const char* key) {
+        auto* button = new PaperChipButton(text(key), false, this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    heard_ = chipButton("听到呼噜");
+    notHeard_ = chipButton("没听到");
+    mute_ = chipButton("关闭声音再抚摸");
+    silent_ = chipButton("确认安静");
+    stillHeard_ = chipButton("静音后仍有声音");
+    auto* confirmations = new QVBoxLayout;
+    confirmations->setSpacing(7);
+    const std::array<std::array<PaperButton*, 2>, 3> rows{
+        {{heard_, notHeard_}, {mute_, silent_}, {stillHeard_, nullptr}}};
+    for (const auto& buttons : rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        for (PaperButton* button : buttons)
+            if (button)
+                row->addWidget(button);
+        row->addStretch(1);
+        confirmations->addLayout(row);
+    }
+    column->addLayout(confirmations);
+
+    saveError_ = new TornNote(79, 0.3, QMargins(9, 6, 9, 6), this);
+    saveError_->setFont(dozelType(10.5, FontWeight::semibold));
+    setColour(*saveError_, DozelPalette::alert);
+    column->addSpacing(8);
+    column->addWidget(saveError_);
+
+    column->addSpacing(10);
+    column->addWidget(
+        makeLabel(text("完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不"
+                       "等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。"),
+                  dozelType(10.5, FontWeight::regular), DozelPalette::secondary, this));
+    column->addSpacing(12);
+    column->addStretch(1);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(8);
+    start_ = new PaperTabButton(text("开始验收"), PaperTone::sun, false, this);
+    stop_ = new PaperTabButton(text("停止"), PaperTone::cream, false, this);
+    save_ = new QuietPaperButton(text("保存报告"), DozelPalette::stamp, this);
+    save_->setToolTip(text("自动保存到 acceptance.json；未完成项目保留为未测试。"));
+    buttonRow->addWidget(start_);
+    buttonRow->addWidget(stop_);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(save_);
+    column->addLayout(buttonRow);
+    for (PaperButton* button : {start_, stop_, save_})
+        button->setFocusPolicy(Qt::StrongFocus);
+
+    // Tab order follows reading order: confirmations, then start, stop and save.
+    setTabOrder(heard_, notHeard_);
+    setTabOrder(notHeard_, mute_);
+    setTabOrder(mute_, silent_);
+    setTabOrder(silent_, stillHeard_);
+    setTabOrder(stillHeard_, start_);
+    setTabOrder(start_, stop_);
+    setTabOrder(stop_, save_);
+
+    connect(heard_, &QAbstractButton::clicked, this,
+            [this] { controller_.recordListening(AcceptanceCheck::audiblePurr, true); });
+    connect(notHeard_, &QAbstractButton::clicked, this,
+            [this] { controller_.recordListening(AcceptanceCheck::audiblePurr, false); });
+    connect(mute_, &QAbstractButton::clicked, this, [this] { controller_.mute(); });
+    connect(silent_, &QAbstractButton::clicked, this,
+            [this] { controller_.recordListening(AcceptanceCheck::silentPurr, true); });
+    connect(stillHeard_, &QAbstractButton::clicked, this,
+            [this] { controller_.recordListening(AcceptanceCheck::silentPurr, false); });
+    connect(start_, &QAbstractButton::clicked, this, [this] { controller_.start(); });
+    connect(stop_, &QAbstractButton::clicked, this, [this] { controller_.stop(); });
+    connect(save_, &QAbstractButton::clicked, this, [this] { controller_.exportReport(); });
+    connect(&controller_, &AcceptanceController::changed, this, &AcceptanceView::refresh);
+    refresh();
+}
+
+void AcceptanceView::refresh() {
+    const AcceptanceRun& run = controller_.run();
+    const bool active = controller_.active();
+    const bool muted = controller_.muted();
+    message_->setText(controller_.message());
+    for (std::size_t i = 0; i < allAcceptanceChecks.size(); ++i) {
+        static_cast<StatusChip*>(chips_[i])->setStatus(run.status(allAcceptanceChecks[i]));
+        // A row's box layout does not ask its wrapping title for its height: give it the
+        // height of its lines at the width the chip leaves.
+        const int columnWidth = width - 2 * int(cardInset + columnInset);
+        titles_[i]->setMinimumHeight(
+            titles_[i]->heightForWidth(columnWidth - 16 - chips_[i]->width()));
+    }
+
+    const auto passed = [&](AcceptanceCheck check) {
+        return run.status(check) == AcceptanceStatus::passed;
+    };
+    const bool purrPair = active && passed(AcceptanceCheck::petting) && !muted;
+    heard_->setEnabled(purrPair);
+    notHeard_->setEnabled(purrPair);
+    mute_->setEnabled(
+        active && run.status(AcceptanceCheck::audiblePurr) != AcceptanceStatus::pending && !muted);
+    const bool silencePair = active && passed(AcceptanceCheck::mutedPetting);
+    silent_->setEnabled(silencePair);
+    stillHeard_->setEnabled(silencePair);
+    const QString waiting = text("等待{0}通过");
+    const QString waitingPetting =
+        QString(waiting).replace(QStringLiteral("{0}"), title(AcceptanceCheck::petting));
+    const QString waitingMuted =
+        QString(waiting).replace(QStringLiteral("{0}"), title(AcceptanceCheck::mutedPetting));
+    heard_->setToolTip(waitingPetting);
+    notHeard_->setToolTip(waitingPetting);
+    mute_->setToolTip(waitingPetting);
+    silent_->setToolTip(waitingMuted);
+    stillHeard_->setToolTip(waitingMuted);
+
+    start_->setText(run.startedAt() ? text("重新开始") : text("开始验收"));
+    start_->setEnabled(!active);
+    stop_->setVisible(active);
+    saveError_->setVisible(controller_.saveError().has_value());
+    saveError_->setText(controller_.saveError().value_or(QString()));
+    updateGeometry();
+    if (QWidget* window = this->window(); window != this && window->isVisible())
+        window->resize(width, std::max(window->height(), heightForWidth(width)));
+}
+
+int AcceptanceView::heightForWidth(int) const {
+    return std::max(minimumHeight, layout()->totalHeightForWidth(width));
+}
+
+QSize AcceptanceView::sizeHint() const {
+    return {width, heightForWidth(width)};
+}
+
+void AcceptanceView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintedGround::paint(painter, QRectF(rect()));
+    static const PaperCard card(0.2, 71, 1.2, 0);
+    const QRectF content = QRectF(rect()).adjusted(cardInset, cardInset, -cardInset, -cardInset);
+    card.paint(painter, content);
+}

@@ -1,0 +1,182 @@
+#include "tools/acceptance/AcceptanceView.h"
+
+#include "app/model/DozelModel.h"
+#include "tools/acceptance/AcceptanceController.h"
+#include "tools/common/EventPump.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<DozelScreen> oneScreen() {
+    return {DozelScreen{{0, 0, 1440, 900}, {0, 0, 1440, 870}, QStringLiteral("test-1")}};
+}
+
+QJsonObject readReport(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << path.toStdString();
+    return document.object();
+}
+
+std::vector<std::string> statuses(const QJsonObject& report) {
+    std::vector<std::string> found;
+    for (const QJsonValue& result :
+         report[QStringLiteral("run")][QStringLiteral("results")].toArray())
+        found.push_back(result[QStringLiteral("status")].toString().toStdString());
+    return found;
+}
+
+QAbstractButton* button(QWidget& view, const QString& text) {
+    for (QAbstractButton* candidate : view.findChildren<QAbstractButton*>())
+        if (candidate->text() == text)
+            return candidate;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+// A click the application makes up itself, delivered as the widget would get it.
+void postedClick(QWidget* widget) {
+    ASSERT_TRUE(widget);
+    const QPointF centre = QRectF(widget->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void postedKeys(QWidget* widget, const QString& text) {
+    ASSERT_TRUE(widget);
+    for (QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+// Renders land in DOZEL_REVIEW_RENDERS when it is set, for a person to look at.
+void keepRender(QWidget& view, const char* name) {
+    const QByteArray folder = qgetenv("DOZEL_REVIEW_RENDERS");
+    if (folder.isEmpty())
+        return;
+    view.adjustSize();
+    view.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+}
+
+TEST(AcceptanceController, CreatingItWritesNothingAndTheViewStartsReady) {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("report"));
+    AcceptanceController controller(folder, oneScreen);
+    AcceptanceView view(controller);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(view.sizeHint().width(), 410);
+    EXPECT_GE(view.sizeHint().height(), 660);
+    keepRender(view, "acceptance-start.png");
+
+    for (const char* name : {"Heard the purr", "Didn't hear it", "Mute, then pet again",
+                             "Confirm silence", "Still heard something"}) {
+        SCOPED_TRACE(name);
+        QAbstractButton* confirmation = button(view, QString::fromUtf8(name));
+        ASSERT_TRUE(confirmation);
+        EXPECT_FALSE(confirmation->isEnabled());
+    }
+    EXPECT_EQ(button(view, QStringLiteral("Mute, then pet again"))->toolTip(),
+              QStringLiteral("Waiting for Petting triggers the purr feedback to pass"));
+    EXPECT_TRUE(button(view, QStringLiteral("Start Acceptance"))->isEnabled());
+    EXPECT_TRUE(button(view, QStringLiteral("Save Report"))->isEnabled());
+    EXPECT_FALSE(button(view, QStringLiteral("Stop"))->isVisible());
+
+    controller.exportReport();
+    const QJsonObject report = readReport(controller.reportPath());
+    EXPECT_EQ(report[QStringLiteral("mode")].toString(), QStringLiteral("guided-user-input"));
+    EXPECT_FALSE(report[QStringLiteral("completeInScope")].toBool(true));
+    EXPECT_EQ(report[QStringLiteral("displayCount")].toInt(), 1);
+    EXPECT_FALSE(report[QStringLiteral("run")].toObject().contains(QStringLiteral("startedAt")));
+    EXPECT_EQ(statuses(report), std::vector<std::string>(8, "pending"));
+    EXPECT_EQ(report[QStringLiteral("limitations")].toArray().size(), 4);
+}
+
+// A whole break driven from inside the application: clicks and key presses the application
+// makes up itself are no evidence of the desktop's routing, so those checks stay pending; the
+// break's end still counts.
+TEST(AcceptanceController, SyntheticInputIsNoEvidenceWhileTheModelsOwnFeedbackIs) {
+    QTemporaryDir root;
+    AcceptanceController controller(root.path(), oneScreen);
+    AcceptanceView view(controller);
+    controller.start();
+    EXPECT_TRUE(readReport(controller.reportPath())[QStringLiteral("run")].toObject().contains(
+        QStringLiteral("startedAt")));
+    EXPECT_FALSE(button(view, QStringLiteral("Restart"))->isEnabled());
+    for (int i = 0; i < 60 && !controller.run().catAppeared(); ++i)
+        EventPump::pump(0.1);
+    ASSERT_TRUE(controller.run().catAppeared());
+
+    QWidget* probe = controller.probeWindow();
+    ASSERT_TRUE(probe);
+    auto* field = probe->findChild<QLineEdit*>(QStringLiteral("probeField"));
+    ASSERT_TRUE(field);
+    postedKeys(field, QStringLiteral("posted"));
+    EXPECT_EQ(field->text(), QStringLiteral("posted")); // it arrived, and counts for nothing
+    postedClick(probe->findChild<QPushButton*>(QStringLiteral("clickThroughProbe")));
+    postedClick(probe->findChild<QPushButton*>(QStringLiteral("coveredProbe")));
+    controller.model().wiggle();
+
+    EXPECT_FALSE(button(view, QStringLiteral("Heard the purr"))->isEnabled());
+    controller.model().dismiss();
+    for (int i = 0; i < 100 && controller.active(); ++i)
+        EventPump::pump(0.1);
+    EXPECT_FALSE(controller.active());
+    keepRender(view, "acceptance-after-run.png");
+
+    const QJsonObject report = readReport(controller.reportPath());
+    EXPECT_EQ(statuses(report),
+              (std::vector<std::string>{"pending", "pending", "pending", "pending", "pending",
+                                        "pending", "pending", "passed"}));
+    EXPECT_FALSE(QFile(controller.reportPath()).readAll().contains("posted"));
+    EXPECT_EQ(controller.message(),
+              QStringLiteral("The cat has left. The report is saved; untested checks don't pass "
+                             "on their own."));
+    EXPECT_EQ(button(view, QStringLiteral("Restart"))->isEnabled(), true);
+}
+
+TEST(AcceptanceController, AFailedWriteIsShownAndTheNextGoodOneClearsIt) {
+    QTemporaryDir root;
+    bool failing = true;
+    AcceptanceController controller(
+        root.path(), oneScreen,
+        [&failing](const QByteArray&, const QString& path) -> std::expected<void, DozelError> {
+            if (failing)
+                return std::unexpected(
+                    DozelError{QStringLiteral("Test"), 1, QStringLiteral("disk full at ") + path});
+            return {};
+        });
+    AcceptanceView view(controller);
+    controller.exportReport();
+    ASSERT_TRUE(controller.saveError());
+    EXPECT_TRUE(
+        controller.saveError()->startsWith(QStringLiteral("Report save failed: disk full")));
+    EXPECT_EQ(controller.message(), *controller.saveError());
+    keepRender(view, "acceptance-save-failed.png");
+    failing = false;
+    controller.exportReport();
+    EXPECT_FALSE(controller.saveError());
+}
+
+} // namespace
