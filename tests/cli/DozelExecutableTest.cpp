@@ -195,6 +195,8 @@ const QByteArray packSummary =
     "  \"status\" : \"validated\"\n"
     "}\n";
 const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
+const QByteArray folderFailure =
+    "Error Domain=Dozel.Files Code=20 \"Couldn't create the folder /dev/null: Not a directory\"\n";
 const QByteArray noDisplay =
     "No accessible display. Run this from a terminal in a desktop session.\n";
 
@@ -291,19 +293,21 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          1,
          {},
          "Background removal failed: Can't read this image. Choose a PNG, JPEG or HEIC.\n"},
+        // The renderers' own runs are tested with the tools; an output folder that cannot be
+        // made ends them at once, with the failure line of each.
         {"a review renderer runs offscreen, even without a display",
-         {"--render-previews", "previews"},
+         {"--render-previews", "/dev/null/previews"},
          "en",
          1,
          {},
-         notYet,
+         "Preview rendering failed: " + folderFailure,
          true},
         {"a pack rendering with both folders",
-         {"--render-animation-pack", "pack", "out"},
+         {"--render-animation-pack", "pack", "/dev/null/out"},
          "en",
          1,
          {},
-         notYet},
+         "Pack rendering failed: " + folderFailure},
         // Only the tray application says that there is no display: it is what these start.
         {"no arguments", {}, "en", 1, {}, noDisplay, true},
         {"the demo", {"--demo"}, "en", 1, {}, noDisplay, true},
@@ -322,11 +326,11 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          noDisplay,
          true},
         {"with a complete mode option the demo is ignored",
-         {"--demo", "--render-previews", "previews"},
+         {"--demo", "--render-previews", "/dev/null/previews"},
          "en",
          1,
          {},
-         notYet,
+         "Preview rendering failed: " + folderFailure,
          true},
         {"no display, in German",
          {"--language", "de"},

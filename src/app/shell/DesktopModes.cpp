@@ -24,6 +24,10 @@ int run(const DesktopMode& mode, int argc, char** argv) {
     if (choice.platform) {
         qputenv("QT_QPA_PLATFORM", *choice.platform);
     }
+    // The review renderers draw text at one fixed DPI, so a review set is the same on every
+    // machine; an explicit setting is left alone.
+    if (mode.policy() == ActivationPolicy::prohibited && qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "96");
     // The application object gets only the program path: Qt would otherwise take arguments
     // such as "-platform" or "-style" for itself, and the modes have read theirs already.
     static char fallbackName[] = "dozel";

@@ -3,6 +3,7 @@
 #include "localization/L10n.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
 #include "tools/runtime/RuntimeChecks.h"
 
 #include <QApplication>
@@ -31,6 +32,20 @@ int runtimeChecks(const QString& folder) {
                 noDisplay ? 2 : 1);
 }
 
+int renderPreviews(const QString& folder) {
+    const auto rendered = PreviewRenderer::render(folder);
+    return rendered ? 0
+                    : fail(QStringLiteral("预览图生成失败：{0}"),
+                           ToolFiles::describe(rendered.error()), 1);
+}
+
+int renderAnimationPack(const QString& pack, const QString& folder) {
+    const auto rendered = PreviewRenderer::renderAnimationPack(pack, folder);
+    return rendered ? 0
+                    : fail(QStringLiteral("动画包预览图生成失败：{0}"),
+                           ToolFiles::describe(rendered.error()), 1);
+}
+
 // The guided run with a person at the keyboard; ends when the person quits it.
 int acceptance(const QString& folder) {
     if (const auto made = ToolFiles::makeFolder(folder); !made)
@@ -51,7 +66,9 @@ int run(const DesktopMode& mode) {
     case DesktopMode::Kind::acceptance:
         return acceptance(mode.folders.value(0));
     case DesktopMode::Kind::renderPreviews:
+        return renderPreviews(mode.folders.value(0));
     case DesktopMode::Kind::renderAnimationPack:
+        return renderAnimationPack(mode.folders.value(0), mode.folders.value(1));
     case DesktopMode::Kind::menuBar:
         break;
     }

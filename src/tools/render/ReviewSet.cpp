@@ -1,0 +1,211 @@
+#include "assets/photo/AnimalPhoto.h"
+#include "assets/selection/AnimalStore.h"
+#include "core/cat/PurrAudio.h"
+#include "overlay/CatArtwork.h"
+#include "overlay/OverlayView.h"
+#include "tools/acceptance/AcceptanceController.h"
+#include "tools/acceptance/AcceptanceView.h"
+#include "tools/common/ToolFiles.h"
+#include "tools/render/PreviewRenderer.h"
+#include "tools/render/ReviewModels.h"
+#include "tools/render/ReviewProvenance.h"
+#include "tools/render/ReviewSequences.h"
+#include "tools/render/TypeSpecimen.h"
+#include "windows/settings/SettingsNotes.h"
+#include "windows/settings/SettingsView.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace PreviewRenderer {
+
+namespace {
+
+using ReviewModels::failure;
+
+// The review set's windows and cards move on a clock of their own, so that countdowns and
+// animation instants are the same on every run.
+constexpr Instant windowsStart = 40000;
+
+constexpr QSize settingsSize{656, 536};
+constexpr QSize animalWindowSize{560, 700};
+constexpr QSize cardSize{640, 420};
+constexpr QSize artSize{600, 330};
+constexpr int notesWidth = 352;
+constexpr int notesMinimumHeight = 170;
+
+QString in(const QString& folder, const char* name) {
+    return QDir(folder).filePath(QString::fromUtf8(name));
+}
+
+Result captureSettings(const ReviewModels::Review& review, const QString& path) {
+    SettingsView view(*review.model);
+    return capture(view, settingsSize, path, review.clock);
+}
+
+Result captureNotes(const ReviewModels::Review& review, const QString& path) {
+    SettingsNotes notes(*review.model);
+    notes.setFixedWidth(notesWidth);
+    const int fitting =
+        notes.hasHeightForWidth() ? notes.heightForWidth(notesWidth) : notes.sizeHint().height();
+    return capture(notes, {notesWidth, std::max(fitting, notesMinimumHeight)}, path, review.clock);
+}
+
+Result captureCard(const ReviewModels::Review& review, const QString& path) {
+    OverlayView card(review.model.get(), false);
+    return capture(card, cardSize, path, review.clock);
+}
+
+// The animal window is not part of this build yet: its steps keep their place in the order (the
+// model operations around them still run) and write no picture until it lands.
+Result captureAnimalWindow(const ReviewModels::Review&, const QString&) {
+    return {};
+}
+// The acceptance window as a run for this folder opens, before any check.
+Result captureAcceptanceIntro(const QString& folder, const QString& path) {
+    AcceptanceController controller(folder);
+    AcceptanceView view(controller);
+    const int height =
+        std::max(view.heightForWidth(AcceptanceView::width), AcceptanceView::minimumHeight);
+    return capture(view, {AcceptanceView::width, height}, path);
+}
+
+// The photo drawn over an opaque pale ground: the same cat as the cutout, without its alpha.
+std::expected<AnimalPhoto, DozelError> opaqueFixture(const AnimalPhoto& photo) {
+    QImage image(photo.image.size(), QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return std::unexpected(
+            failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
+    image.fill(QColor::fromRgbF(0.84f, 0.88f, 0.93f, 1.0f));
+    {
+        QPainter painter(&image);
+        painter.drawImage(QRect(QPoint(), image.size()), photo.image);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image))
+        return std::unexpected(
+            failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
+    auto decoded = AnimalPhoto::decode(png);
+    if (!decoded)
+        return std::unexpected(failure("Dozel.Photo", describe(decoded.error())));
+    return *decoded;
+}
+
+Result writeCutoutFixture(const QString& folder, const AnimalPhoto& opaque,
+                          const AnimalPhoto& cutout) {
+    AnimalSelection record;
+    record.png = opaque.png;
+    record.scale = 1.0;
+    record.cutoutPNG = cutout.png;
+    record.useCutout = true;
+    record.effect = PhotoEffect::breathe;
+    record.rainbowOutline = false;
+    const auto saved = AnimalStore(in(folder, "cutout-fixture.json")).save(record);
+    if (!saved)
+        return std::unexpected(failure("Dozel.AnimalStore", describe(saved.error())));
+    return {};
+}
+
+Result renderSet(const QString& folder) {
+    TRY(ToolFiles::makeFolder(folder));
+    ReviewModels::Review m1 = ReviewModels::make(windowsStart);
+    DozelModel& model = *m1.model;
+
+    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-default.png")));
+    TRY(captureAcceptanceIntro(folder, in(folder, "acceptance-intro.png")));
+    TRY(captureSettings(m1, in(folder, "settings-idle.png")));
+    TRY(captureNotes(m1, in(folder, "settings-notes-panel.png")));
+    model.start();
+    TRY(captureSettings(m1, in(folder, "settings-working.png")));
+    model.pause();
+    TRY(captureSettings(m1, in(folder, "settings-paused.png")));
+    model.callCat();
+    TRY(captureSettings(m1, in(folder, "settings-resting.png")));
+    TRY(captureCard(m1, in(folder, "cat-resting.png")));
+    ReviewModels::changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
+    model.stop();
+    model.callCat();
+    TRY(captureSettings(m1, in(folder, "settings-complete-break.png")));
+    TRY(captureNotes(m1, in(folder, "settings-notes-complete-break.png")));
+    TRY(captureCard(m1, in(folder, "cat-complete-break.png")));
+    {
+        CatArtwork cat;
+        TRY(capture(cat, artSize, in(folder, "cat-artwork.png"), m1.clock));
+    }
+    TRY(ToolFiles::write(in(folder, "purr.wav"), PurrAudio::wavData()));
+
+    model.stop();
+    const auto artwork = ReviewModels::readFile(in(folder, "cat-artwork.png"));
+    if (!artwork)
+        return std::unexpected(artwork.error());
+    model.importAnimalData(*artwork);
+    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-imported.png")));
+    model.callCat();
+    TRY(captureCard(m1, in(folder, "animal-photo-overlay.png")));
+    model.stop();
+    // Refused: the capture shows the error beside the photo imported before.
+    model.importAnimalData(QByteArrayLiteral("invalid"));
+    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-error.png")));
+
+    const auto photo = AnimalPhoto::read(in(folder, "cat-artwork.png"));
+    if (!photo)
+        return std::unexpected(failure("Dozel.Photo", describe(photo.error())));
+    const auto opaque = opaqueFixture(*photo);
+    if (!opaque)
+        return std::unexpected(opaque.error());
+    TRY(writeCutoutFixture(folder, *opaque, *photo));
+
+    {
+        ReviewModels::Review m2 =
+            ReviewModels::make(windowsStart, false, in(folder, "cutout-fixture.json"));
+        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-selected.png")));
+        // The model saves the changed record before it applies it.
+        m2.model->selectAnimalVersion(false);
+        TRY(captureAnimalWindow(m2, in(folder, "animal-original-selected.png")));
+        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-processing.png")));
+        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-failure.png")));
+    }
+    TRY(ToolFiles::write(in(folder, "cutout-engine-input.png"), opaque->png));
+    TRY(ReviewProvenance::write(
+        in(folder, "photo-preview-provenance.json"),
+        {{QStringLiteral("fixture"),
+          QStringLiteral(
+              "Original Dozel Canvas drawing rasterized by the native preview renderer")},
+         {QStringLiteral("purpose"),
+          QStringLiteral("Local preview of photo import and original/cutout selection using known "
+                         "Canvas alpha; not a real animal photo or Vision segmentation result")},
+         {QStringLiteral("shipping"),
+          QStringLiteral("Review captures are not application resources")}}));
+
+    TRY(ReviewSequences::renderMotion(folder));
+    TRY(ReviewSequences::renderInterruptions(folder));
+    TRY(ReviewSequences::renderScreenLayouts(folder));
+    TRY(ReviewSequences::renderRoamingPhoto(folder));
+    TRY(ReviewSequences::renderDurationValues(folder));
+    TRY(ReviewSequences::renderAnimationFixture(folder));
+
+    {
+        TypeSpecimen specimen;
+        TRY(capture(specimen, TypeSpecimen::size, in(folder, "type-specimen.png")));
+    }
+    return {};
+}
+
+} // namespace
+
+Result render(const QString& folder) {
+    TRY(renderSet(folder));
+    const QByteArray line =
+        (QStringLiteral("Rendered native previews to ") + folder + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
+    return {};
+}
+
+} // namespace PreviewRenderer

@@ -1,0 +1,223 @@
+// The review renderers as people run them: the real `dozel` with no display, into folders of
+// the test's own, checked file by file.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DozelRun {
+    int status = -1;
+    QString output;
+    QString errors;
+};
+
+DozelRun dozel(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the mode chooses offscreen itself
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+    if (!process.waitForFinished(240'000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QSize pngSize(const QString& path) {
+    QImageReader reader(path, "png");
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+struct Expected {
+    QString name;
+    QSize size;
+};
+
+std::vector<Expected> reviewImages() {
+    std::vector<Expected> images;
+    auto add = [&images](QSize size, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            images.push_back({QString::fromLatin1(name) + QStringLiteral(".png"), size});
+    };
+    add({656, 536},
+        {"settings-idle", "settings-working", "settings-paused", "settings-resting",
+         "settings-complete-break", "settings-duration-custom", "settings-duration-demo"});
+    add({640, 420}, {"cat-resting", "cat-complete-break", "animal-photo-overlay",
+                     "motion-entry-before-dismiss", "motion-entry-after-dismiss"});
+    add({600, 330}, {"cat-artwork", "cutout-engine-input", "motion-entering", "motion-sleeping",
+                     "motion-petted", "motion-stretching", "motion-leaving",
+                     "motion-reduced-motion", "motion-stretch-before-dismiss",
+                     "motion-stretch-after-dismiss", "rainbow-outline-detail"});
+    add({1440, 850},
+        {"screen-overlay-desktop", "screen-overlay-strict", "screen-overlay-photo", "roaming-1",
+         "roaming-4", "roaming-8", "roaming-12", "roaming-reduced-motion"});
+    add({960, 570}, {"screen-overlay-reference-size", "animation-pack-0.1", "animation-pack-0.6",
+                     "animation-pack-1.0", "animation-pack-click", "animation-pack-leave"});
+    add({320, 240}, {"screen-overlay-small"});
+    add({600, 900}, {"screen-overlay-portrait"});
+    add({460, 420}, {"type-specimen"});
+    for (int i = 0; i < 72; ++i)
+        images.push_back(
+            {QStringLiteral("motion-frames/%1.png").arg(i, 3, 10, QLatin1Char('0')), {600, 330}});
+    for (int i = 0; i < 28; ++i)
+        images.push_back(
+            {QStringLiteral("animation-fixture/frame-%1.png").arg(i, 2, 10, QLatin1Char('0')),
+             {480, 264}});
+    return images;
+}
+
+QMap<QString, QByteArray> contents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
+}
+
+QJsonObject jsonObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
+    QTemporaryDir scratch;
+    const QString first = scratch.filePath(QStringLiteral("nested/first"));
+    const QString second = scratch.filePath(QStringLiteral("second"));
+
+    const DozelRun run = dozel({QStringLiteral("--render-previews"), first});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("Rendered native previews to ") + first + u'\n');
+
+    for (const Expected& image : reviewImages())
+        EXPECT_EQ(pngSize(QDir(first).filePath(image.name)), image.size)
+            << image.name.toStdString();
+    const QSize acceptance = pngSize(QDir(first).filePath(QStringLiteral("acceptance-intro.png")));
+    EXPECT_EQ(acceptance.width(), 410);
+    EXPECT_GE(acceptance.height(), 660);
+    for (const char* notesPanel :
+         {"settings-notes-panel.png", "settings-notes-complete-break.png"}) {
+        const QSize size = pngSize(QDir(first).filePath(QString::fromLatin1(notesPanel)));
+        EXPECT_EQ(size.width(), 352) << notesPanel;
+        EXPECT_GE(size.height(), 170) << notesPanel;
+    }
+
+    QFile purr(QDir(first).filePath(QStringLiteral("purr.wav")));
+    ASSERT_TRUE(purr.open(QIODevice::ReadOnly));
+    const QByteArray wav = purr.readAll();
+    EXPECT_TRUE(wav.startsWith("RIFF") && wav.mid(8, 4) == "WAVE");
+
+    QFile provenance(QDir(first).filePath(QStringLiteral("motion-provenance.json")));
+    ASSERT_TRUE(provenance.open(QIODevice::ReadOnly));
+    const QByteArray note = provenance.readAll();
+    EXPECT_FALSE(note.contains('\n'));
+    EXPECT_TRUE(
+        note.contains(R"("frameRate":"12 frames\/second, 72 samples, original authoring")"));
+    for (const char* name : {"photo-preview-provenance.json", "screen-layout-provenance.json",
+                             "roaming-provenance.json", "animation-pack-provenance.json"})
+        EXPECT_FALSE(jsonObject(QDir(first).filePath(QString::fromLatin1(name))).isEmpty()) << name;
+
+    // The model saves the original-version choice before it applies it.
+    const QJsonObject fixture =
+        jsonObject(QDir(first).filePath(QStringLiteral("cutout-fixture.json")));
+    EXPECT_EQ(fixture.value(QStringLiteral("useCutout")), QJsonValue(false));
+    const QJsonObject manifest =
+        jsonObject(QDir(first).filePath(QStringLiteral("animation-fixture/animation.json")));
+    EXPECT_EQ(manifest.value(QStringLiteral("clips")).toObject().keys().size(), 5);
+
+    ASSERT_EQ(dozel({QStringLiteral("--render-previews"), second}).status, 0);
+    const QMap<QString, QByteArray> a = contents(first);
+    const QMap<QString, QByteArray> b = contents(second);
+    ASSERT_EQ(a.keys(), b.keys());
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        EXPECT_TRUE(it.value() == b.value(it.key())) << it.key().toStdString() << " differs";
+}
+
+// A pack folder of one clip, made here: what an author outside the project hands in.
+void writeSleepOnlyPack(const QString& folder, bool valid) {
+    QDir().mkpath(folder);
+    QImage frame(64, 40, QImage::Format_ARGB32);
+    frame.fill(QColor(200, 120, 40));
+    frame.save(QDir(folder).filePath(QStringLiteral("nap.png")), "png");
+    QFile manifest(QDir(folder).filePath(QStringLiteral("animation.json")));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(valid ? R"({"version":1,"name":"Nap","author":"Someone","rights":"CC0","fps":8,
+                             "clips":{"sleep":["nap.png","nap.png"]}})"
+                         : R"({"version":1,"name":"Nap","author":"Someone","rights":"CC0","fps":8,
+                             "clips":{"sleep":["../nap.png"]}})");
+}
+
+TEST(PreviewRender, BuiltInPackEveryClipAndItsSummary) {
+    QTemporaryDir scratch;
+    const QString pack = QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full");
+    const QString out = scratch.filePath(QStringLiteral("pack"));
+    const DozelRun run = dozel({QStringLiteral("--render-animation-pack"), pack, out});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QStringLiteral("Rendered pack previews to ") + out + u'\n');
+
+    EXPECT_EQ(pngSize(QDir(out).filePath(QStringLiteral("pack-main-window.png"))), QSize(656, 536));
+    EXPECT_EQ(pngSize(QDir(out).filePath(QStringLiteral("pack-sleep.png"))), QSize(600, 330));
+    for (const char* clip : {"entry", "click", "pet", "leave"})
+        for (int i = 0; i < 6; ++i) {
+            const QString name = QStringLiteral("pack-%1-%2.png")
+                                     .arg(QString::fromLatin1(clip))
+                                     .arg(i, 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(pngSize(QDir(out).filePath(name)), QSize(600, 330)) << name.toStdString();
+        }
+    // Petting shows the pet clip: its stills differ from the sleeping one.
+    EXPECT_NE(contents(out).value(QStringLiteral("pack-pet-02.png")),
+              contents(out).value(QStringLiteral("pack-sleep.png")));
+
+    QFile summary(QDir(out).filePath(QStringLiteral("pack-render.json")));
+    ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+    const QByteArray text = summary.readAll();
+    EXPECT_LT(text.indexOf("\"clips\""), text.indexOf("\"folder\""));
+    const QJsonObject object = QJsonDocument::fromJson(text).object();
+    EXPECT_EQ(object.value(QStringLiteral("folder")).toString(), pack);
+    EXPECT_GT(object.value(QStringLiteral("frames")).toInt(), 0);
+}
+
+TEST(PreviewRender, OutsidePackOfOneClipAndAnInvalidPack) {
+    QTemporaryDir scratch;
+    const QString pack = scratch.filePath(QStringLiteral("nap"));
+    writeSleepOnlyPack(pack, true);
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    ASSERT_EQ(dozel({QStringLiteral("--render-animation-pack"), pack, out}).status, 0);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{QStringLiteral("pack-main-window.png"),
+                           QStringLiteral("pack-render.json"), QStringLiteral("pack-sleep.png")}));
+    const QJsonObject object = jsonObject(QDir(out).filePath(QStringLiteral("pack-render.json")));
+    EXPECT_EQ(object.value(QStringLiteral("frames")).toInt(), 1);
+    EXPECT_EQ(object.value(QStringLiteral("clips")).toObject(),
+              (QJsonObject{{QStringLiteral("sleep"), 2}}));
+
+    const QString broken = scratch.filePath(QStringLiteral("broken"));
+    writeSleepOnlyPack(broken, false);
+    const QString empty = scratch.filePath(QStringLiteral("empty"));
+    const DozelRun run = dozel({QStringLiteral("--render-animation-pack"), broken, empty});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Pack rendering failed: ")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(QDir(empty).exists());
+    EXPECT_TRUE(QDir(empty).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
