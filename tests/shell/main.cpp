@@ -6,6 +6,9 @@
 // deliveries need the application object and its event loop. The desktop tests run `dozel`
 // under X servers of their own.
 int main(int argc, char** argv) {
+    // The catalog window refreshes when it is shown: point it at a document that is not there,
+    // so no test waits on a network (or a proxy lookup) that a test machine lacks.
+    qputenv("DOZEL_CATALOG_URL", "file:///nonexistent/dozel-test-catalog.json");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,12 +1,12 @@
 #include "app/shell/WindowContents.h"
 
 #include "platform/ReduceMotionSetting.h"
+#include "windows/animal/AnimalSettingsView.h"
+#include "windows/catalog/CatCatalogView.h"
 #include "windows/settings/SettingsView.h"
 
 #include <QWidget>
 
-// The animal and catalog window contents are not in this build yet; until they are, those two
-// windows open empty (the shortcuts and the context menu already work in them).
 namespace WindowContents {
 
 QWidget* settings(DozelModel& model, std::function<void()> showAnimalSettings,
@@ -20,12 +20,12 @@ QWidget* settings(DozelModel& model, std::function<void()> showAnimalSettings,
     return view;
 }
 
-QWidget* animalSettings(DozelModel&, bool) {
-    return new QWidget;
+QWidget* animalSettings(DozelModel& model, bool backgroundRemovalSupported) {
+    return new AnimalSettingsView(model, backgroundRemovalSupported);
 }
 
-QWidget* catalog(DozelModel&, std::shared_ptr<CatCatalogStore>) {
-    return new QWidget;
+QWidget* catalog(DozelModel& model, std::shared_ptr<CatCatalogStore> store) {
+    return new CatCatalogView(model, std::move(store));
 }
 
 } // namespace WindowContents
