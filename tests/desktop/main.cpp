@@ -1,28 +1,6 @@
-#include "desktop/DesktopTest.h"
+#include "desktop/DesktopTestMain.h"
 
-#include <QApplication>
-
-#include <cstring>
-#include <gtest/gtest.h>
-#include <iostream>
-
+// Each test starts the window manager and compositor it needs on this bare server.
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display.
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-    auto session = DesktopSession::start({.size = DesktopTest::screenSize});
-    if (!session) {
-        std::cerr << "no desktop session: " << session.error().toStdString() << '\n';
-        return 1;
-    }
-    (*session)->exportDisplay();
-    DesktopTest::session = session->get();
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    DesktopTest::session = nullptr;
-    return result;
+    return DesktopTest::runAll(argc, argv, false);
 }

@@ -1,28 +1,6 @@
-#include "desktop/DesktopTest.h"
+#include "desktop/DesktopTestMain.h"
 
-#include <QApplication>
-
-#include <gtest/gtest.h>
-#include <iostream>
-
+// A window manager, so the window is placed, framed and focused as on a real desktop.
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the tests needs no display.
-    if (::testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
-    // A window manager, so the window is placed, framed and focused as on a real desktop.
-    auto session = DesktopSession::start({.size = DesktopTest::screenSize, .windowManager = true});
-    if (!session) {
-        std::cerr << "no desktop session: " << session.error().toStdString() << '\n';
-        return 1;
-    }
-    (*session)->exportDisplay();
-    DesktopTest::session = session->get();
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    DesktopTest::session = nullptr;
-    return result;
+    return DesktopTest::runAll(argc, argv, true);
 }
