@@ -322,4 +322,59 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_FALSE(logs.contains(secret)) << logs.toStdString();
 }
 
+// The report is replaced whole or not at all: a kill -9 at any moment leaves the last complete
+// report. The moments: amid a burst of saves, as a run starts, and as the cat appears and the
+// typing check is decided; each later launch on the same folder starts afresh.
+TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
+    auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
+    ASSERT_TRUE(session.has_value()) << session.error().toStdString();
+    DesktopSession& desktop = **session;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("run"));
+    const auto complete = [](const QJsonObject& report) {
+        return report[QStringLiteral("mode")] == QStringLiteral("guided-user-input") &&
+               report[QStringLiteral("run")][QStringLiteral("results")].toArray().size() == 8 &&
+               report[QStringLiteral("limitations")].toArray().size() == 4;
+    };
+    const std::vector<std::pair<const char*, std::function<void(AcceptanceApp&)>>> moments{
+        {"amid a burst of saves",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+             QProcess burst;
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+             environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+             burst.setProcessEnvironment(environment);
+             burst.start(QStringLiteral("xdotool"),
+                         {"key", "--repeat", "400", "--delay", "4", "space"});
+             ASSERT_TRUE(burst.waitForStarted());
+             QThread::msleep(700);
+             EXPECT_EQ(burst.state(), QProcess::Running) << "the burst was over before the kill";
+             app.kill();
+             burst.kill();
+             burst.waitForFinished();
+         }},
+        {"as a run starts",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(QStringLiteral("Start Acceptance")));
+             app.kill();
+         }},
+        {"as the cat appears",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(QStringLiteral("Start Acceptance")));
+             ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
+             ASSERT_TRUE(typeUntilTheCatAppears(desktop, app));
+             desktop.xdotool({"type", "--delay", "20", secret});
+             app.kill();
+         }},
+    };
+    for (const auto& [moment, act] : moments) {
+        SCOPED_TRACE(moment);
+        AcceptanceApp app(desktop, folder);
+        ASSERT_TRUE(app.launched());
+        act(app);
+        ASSERT_EQ(app.process().state(), QProcess::NotRunning);
+        EXPECT_TRUE(complete(app.report()));
+    }
+}
+
 } // namespace
