@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,75 @@ TEST(AcceptanceController, AFailedWriteIsShownAndTheNextGoodOneClearsIt) {
     failing = false;
     controller.exportReport();
     EXPECT_FALSE(controller.saveError());
+}
+
+// Strokes the cat as the pointer timer would: three samples 30 ms apart, 15 points each, on the
+// real clock the run's model reads.
+void strokeOnce(AcceptanceController& controller) {
+    for (double x : {100.0, 115.0, 130.0}) {
+        controller.model().samplePointer(x, 100, true);
+        QThread::msleep(30);
+    }
+}
+
+// Which buttons of the window can be pressed, along one run.
+TEST(AcceptanceView, ButtonsFollowTheRunsState) {
+    QTemporaryDir root;
+    AcceptanceController controller(root.path(), oneScreen);
+    controller.model().setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    AcceptanceView view(controller);
+    const auto press = [&](const char* name) {
+        return [&view, name] { button(view, QString::fromUtf8(name))->click(); };
+    };
+    const auto waitForTheCat = [&] {
+        controller.start();
+        for (int i = 0; i < 100 && !controller.run().catAppeared(); ++i)
+            EventPump::pump(0.1);
+        ASSERT_TRUE(controller.run().catAppeared());
+    };
+    const auto purr = [&] {
+        QThread::msleep(700); // purrs are spaced
+        strokeOnce(controller);
+    };
+    struct Row {
+        const char* state;
+        std::function<void()> step;
+        const char* start;
+        bool startEnabled, stop, purrPair, mute, silencePair;
+    };
+    const std::vector<Row> table{
+        {"before the first run", [] {}, "Start Acceptance", true, false, false, false, false},
+        {"active, petting not passed", waitForTheCat, "Restart", false, true, false, false, false},
+        {"active, petting passed, audible purr pending", purr, "Restart", false, true, true, false,
+         false},
+        {"active, audible purr decided", press("Heard the purr"), "Restart", false, true, true,
+         true, false},
+        // A denial after the confirmation fails the check for good; the pair stays pressable.
+        {"active, audible purr failed", press("Didn't hear it"), "Restart", false, true, true, true,
+         false},
+        {"active, audible purr confirmed after a denial", press("Heard the purr"), "Restart", false,
+         true, true, true, false},
+        {"active, muted, muted petting not passed", press("Mute, then pet again"), "Restart", false,
+         true, false, false, false},
+        {"active, muted, muted petting passed", purr, "Restart", false, true, false, false, true},
+        {"run ended", [&] { controller.stop(); }, "Restart", true, false, false, false, false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.state);
+        row.step();
+        QAbstractButton* start = button(view, QString::fromUtf8(row.start));
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->isEnabled(), row.startEnabled);
+        EXPECT_EQ(!button(view, QStringLiteral("Stop"))->isHidden(), row.stop);
+        for (const char* name : {"Heard the purr", "Didn't hear it"})
+            EXPECT_EQ(button(view, QString::fromUtf8(name))->isEnabled(), row.purrPair) << name;
+        EXPECT_EQ(button(view, QStringLiteral("Mute, then pet again"))->isEnabled(), row.mute);
+        for (const char* name : {"Confirm silence", "Still heard something"})
+            EXPECT_EQ(button(view, QString::fromUtf8(name))->isEnabled(), row.silencePair) << name;
+        EXPECT_TRUE(button(view, QStringLiteral("Save Report"))->isEnabled());
+    }
+    EXPECT_EQ(controller.run().status(AcceptanceCheck::audiblePurr), AcceptanceStatus::failed);
+    EXPECT_EQ(controller.run().status(AcceptanceCheck::mutedPetting), AcceptanceStatus::passed);
 }
 
 } // namespace
