@@ -36,9 +36,12 @@ bool setShown(QWidget* widget, bool shown) {
     return true;
 }
 
-// The popovers' mono body text, tracked a little, in ink.
+constexpr int panelPadding = 16;
+
+// The popovers' mono body text, tracked a little, in ink; `width` is the text's, the padding
+// comes around it.
 void usePanelType(QWidget* panel, int width) {
-    panel->setFixedWidth(width);
+    panel->setFixedWidth(width + 2 * panelPadding);
     QFont body = DozelType::font(11.5, FontWeight::regular, false, DozelFace::mono);
     body.setLetterSpacing(QFont::AbsoluteSpacing, 0.69);
     panel->setFont(body);
@@ -54,7 +57,7 @@ ProvenancePanel::ProvenancePanel(QWidget* parent)
     : QWidget(parent) {
     usePanelType(this, panelWidth);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     layout->setSpacing(9);
     origin = wrapping();
     origin->setFont(dozelDisplay(14, FontWeight::bold));
@@ -101,8 +104,7 @@ bool ProvenancePanel::show(const AnimationPack& pack, const AnimalSource& source
     changed |= setText(rightsText, manifest.rights);
     if (changed) {
         // The rights box is as tall as its text, up to its limit; beyond that it scrolls.
-        const int inner = panelWidth - 32;
-        const int textHeight = rightsText->heightForWidth(inner);
+        const int textHeight = rightsText->heightForWidth(panelWidth);
         rights->setFixedHeight(std::min(rightsHeight, std::max(1, textHeight)));
         rights->setVerticalScrollBarPolicy(textHeight > rightsHeight ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);
@@ -121,7 +123,7 @@ PhotoNotesPanel::PhotoNotesPanel(const DozelModel& model, bool backgroundRemoval
     , backgroundRemovalSupported(backgroundRemovalSupported) {
     usePanelType(this, panelWidth);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     layout->setSpacing(9);
     title = wrapping();
     title->setFont(dozelDisplay(14, FontWeight::bold));

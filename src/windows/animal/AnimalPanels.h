@@ -15,6 +15,7 @@ class ProvenancePanel final : public QWidget {
     Q_OBJECT
 
 public:
+    // The texts' width; the panel is 16 points wider on each side.
     static constexpr int panelWidth = 340;
     static constexpr int rightsHeight = 150;
 
@@ -43,6 +44,7 @@ class PhotoNotesPanel final : public QWidget {
     Q_OBJECT
 
 public:
+    // The texts' width; the panel is 16 points wider on each side.
     static constexpr int panelWidth = 320;
 
     PhotoNotesPanel(const DozelModel& model, bool backgroundRemovalSupported,
