@@ -5,6 +5,8 @@
 #include "windows/settings/SettingsNotes.h"
 #include "windows/settings/SettingsView.h"
 
+#include <QVBoxLayout>
+
 #include <memory>
 
 namespace ReviewWindows {
@@ -14,17 +16,23 @@ namespace {
 using PreviewRenderer::capture;
 
 constexpr QSize settingsSize{656, 536};
-constexpr int notesWidth = 352;
-constexpr int notesMinimumHeight = 170;
+constexpr QSize settingsNotesSize{352, 170};
 constexpr QSize photoNotesSize{352, 280};
 constexpr QSize provenanceSize{372, 260};
 
-// A panel at its own width and at least `frame`'s height: taller when its texts need more in
-// the interface language (our faces run wider than the frame was drawn for).
-QSize atLeast(QWidget& panel, QSize frame) {
+// A popover's content on its own, in a frame of at least `frame`'s size: taller when its texts
+// need more in the interface language (our faces run wider than the frame was drawn for), and
+// kept at the top at its own height when they need less, as the popover shows it.
+Result capturePanel(std::unique_ptr<QWidget> panel, QSize frame, const ReviewModels::Review& review,
+                    const QString& path) {
+    const int width = std::min(frame.width(), panel->maximumWidth());
     const int fitting =
-        panel.hasHeightForWidth() ? panel.heightForWidth(frame.width()) : panel.sizeHint().height();
-    return {frame.width(), std::max(fitting, frame.height())};
+        panel->hasHeightForWidth() ? panel->heightForWidth(width) : panel->sizeHint().height();
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel.release(), 0, Qt::AlignLeft | Qt::AlignTop);
+    return capture(host, {frame.width(), std::max(fitting, frame.height())}, path, review.clock);
 }
 
 } // namespace
@@ -35,11 +43,8 @@ Result settings(const ReviewModels::Review& review, const QString& path) {
 }
 
 Result settingsNotes(const ReviewModels::Review& review, const QString& path) {
-    SettingsNotes notes(*review.model);
-    notes.setFixedWidth(notesWidth);
-    const int fitting =
-        notes.hasHeightForWidth() ? notes.heightForWidth(notesWidth) : notes.sizeHint().height();
-    return capture(notes, {notesWidth, std::max(fitting, notesMinimumHeight)}, path, review.clock);
+    return capturePanel(std::make_unique<SettingsNotes>(*review.model), settingsNotesSize, review,
+                        path);
 }
 
 Result animal(const ReviewModels::Review& review, const QString& path) {
@@ -48,14 +53,14 @@ Result animal(const ReviewModels::Review& review, const QString& path) {
 }
 
 Result photoNotes(const ReviewModels::Review& review, const QString& path) {
-    const std::unique_ptr<QWidget> notes(
-        AnimalSettingsView::photoNotes(*review.model, BackgroundRemoval::isSupported()));
-    return capture(*notes, atLeast(*notes, photoNotesSize), path, review.clock);
+    return capturePanel(std::unique_ptr<QWidget>(AnimalSettingsView::photoNotes(
+                            *review.model, BackgroundRemoval::isSupported())),
+                        photoNotesSize, review, path);
 }
 
 Result packProvenance(const ReviewModels::Review& review, const QString& path) {
-    const std::unique_ptr<QWidget> panel(AnimalSettingsView::provenance(*review.model));
-    return capture(*panel, atLeast(*panel, provenanceSize), path, review.clock);
+    return capturePanel(std::unique_ptr<QWidget>(AnimalSettingsView::provenance(*review.model)),
+                        provenanceSize, review, path);
 }
 
 } // namespace ReviewWindows
