@@ -4,6 +4,7 @@
 #include "core/photo/RainbowEdge.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/MotionEnvironment.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -71,6 +72,7 @@ AnimalArtwork::AnimalArtwork(DozelModel* model, AnimalArtworkFields fields, QWid
     : QWidget(parent)
     , model_(model)
     , fields_(std::move(fields))
+    , reduceMotion_(MotionEnvironment::shared().reduceMotion())
     , clock_(std::make_shared<SystemClock>())
     , schedule_(new AnimationSchedule(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -79,6 +81,8 @@ AnimalArtwork::AnimalArtwork(DozelModel* model, AnimalArtworkFields fields, QWid
     setAccessibleName(QString());
     if (model_)
         connect(model_, &DozelModel::changed, this, &AnimalArtwork::rebuild);
+    connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
+            &AnimalArtwork::setReduceMotion);
     rebuild();
 }
 

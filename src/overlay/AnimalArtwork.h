@@ -29,7 +29,8 @@ struct AnimalArtworkFields {
 // The one view that draws the model's current animal: its pack frame, the user's photo with its
 // effect and rainbow outline, or else the drawn cat, in the 600 by 330 art space laid out at
 // 20:11 inside the view. It repaints whenever the model publishes a change and, while visible,
-// animated and motion is not reduced, 30 times a second on its own schedule.
+// animated and motion is not reduced, 30 times a second on its own schedule. It reads the
+// reduce-motion setting from the shared MotionEnvironment and follows it live.
 class AnimalArtwork final : public QWidget {
     Q_OBJECT
 
@@ -44,8 +45,8 @@ public:
     void setSampledDate(std::optional<Instant> date);
     void setFixedReducedMotion(std::optional<bool> reduced);
 
+    // The environment's reduce-motion setting, which the view follows while it lives.
     bool reduceMotion() const { return reduceMotion_; }
-    void setReduceMotion(bool reduce);
 
     // The clock of the schedule's dates; the system clock by default.
     void setClock(std::shared_ptr<Clock> clock);
@@ -63,6 +64,7 @@ protected:
 
 private:
     void rebuild();
+    void setReduceMotion(bool reduce);
 
     QPointer<DozelModel> model_;
     AnimalArtworkFields fields_;

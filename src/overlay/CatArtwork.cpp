@@ -5,6 +5,7 @@
 #include "overlay/ArtSpace.h"
 #include "overlay/CatLayers.h"
 #include "overlay/CentredText.h"
+#include "overlay/MotionEnvironment.h"
 #include "overlay/PurrText.h"
 #include "style/palette/DozelPalette.h"
 
@@ -385,12 +386,15 @@ void paintFrontLeg(QPainter& painter, const CatPose& pose) {
 CatArtwork::CatArtwork(CatArtworkFields fields, QWidget* parent)
     : QWidget(parent)
     , fields_(std::move(fields))
+    , reduceMotion_(MotionEnvironment::shared().reduceMotion())
     , clock_(std::make_shared<SystemClock>())
     , schedule_(new AnimationSchedule(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     // The host gives the animal its spoken name; the picture itself is decoration.
     setAccessibleName(QString());
+    connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
+            &CatArtwork::setReduceMotion);
     reconsiderSchedule();
 }
 

@@ -49,9 +49,8 @@ public:
     const CatArtworkFields& fields() const { return fields_; }
     void setFields(const CatArtworkFields& fields);
 
-    // The system's reduce-motion setting, as the host reads it.
+    // The environment's reduce-motion setting, which the view follows while it lives.
     bool reduceMotion() const { return reduceMotion_; }
-    void setReduceMotion(bool reduce);
 
     // The clock of the schedule's dates; the system clock by default.
     void setClock(std::shared_ptr<Clock> clock);
@@ -78,6 +77,7 @@ protected:
 
 private:
     void reconsiderSchedule();
+    void setReduceMotion(bool reduce);
 
     CatArtworkFields fields_;
     bool reduceMotion_ = false;

@@ -3,6 +3,7 @@
 #include "app/model/DozelModel.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayStrip.h"
 
 #include <QMouseEvent>
@@ -17,6 +18,7 @@ OverlayView::OverlayView(DozelModel* model, bool animateEntry, std::optional<Ins
     , model_(model)
     , animateEntry_(animateEntry)
     , reviewDate_(reviewDate)
+    , reduceMotion_(MotionEnvironment::shared().reduceMotion())
     , clock_(std::make_shared<SystemClock>())
     , schedule_(new AnimationSchedule(this, [this] { advance(); }))
     , sendBackTab_(this)
@@ -26,6 +28,8 @@ OverlayView::OverlayView(DozelModel* model, bool animateEntry, std::optional<Ins
     setMouseTracking(true);
     resize(cardSize.toSize());
     connect(model, &DozelModel::changed, this, &OverlayView::advance);
+    connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
+            &OverlayView::setReduceMotion);
     schedule_->setWanted(animateEntry_);
 }
 

@@ -39,7 +39,8 @@ public:
     OverlayView(DozelModel* model, bool animateEntry = true,
                 std::optional<Instant> reviewDate = std::nullopt, QWidget* parent = nullptr);
 
-    void setReduceMotion(bool reduce);
+    // The environment's reduce-motion setting, which the card follows while it lives.
+    bool reduceMotion() const { return reduceMotion_; }
     // The clock of the card's schedule; the system clock by default.
     void setClock(std::shared_ptr<Clock> clock);
 
@@ -75,6 +76,7 @@ private:
     enum class Target { none, animal, sendBack };
 
     void advance();
+    void setReduceMotion(bool reduce);
     QRegion changedRegion(const Frame& from, const Frame& to) const;
     QTransform cardTransform(const Frame& frame) const;
     Target targetAt(QPointF viewPoint) const;

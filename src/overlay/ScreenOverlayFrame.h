@@ -25,7 +25,7 @@ struct ScreenOverlayFrame {
         bool animated = true;              // false draws a still picture
         std::optional<Instant> reviewDate; // a fixed instant, for review renders
         bool reviewReducedMotion = false;  // forces reduced motion, for review renders
-        bool reduceMotion = false;         // the system's setting
+        bool reduceMotion = false;         // the environment's setting
     };
 
     Instant instant = 0;

@@ -2,6 +2,7 @@
 
 #include "app/model/DozelModel.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/MotionEnvironment.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -44,13 +45,16 @@ ScreenOverlayView::ScreenOverlayView(DozelModel* model, const ScreenOverlayLayou
     : QWidget(parent)
     , model_(model)
     , layout_(layout)
-    , request_{animated, reviewDate, reviewReducedMotion, false}
+    , request_{animated, reviewDate, reviewReducedMotion,
+               MotionEnvironment::shared().reduceMotion()}
     , frame_(ScreenOverlayFrame::make(*model, layout, request_)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     resize(layout_.width(), layout_.height());
     connect(model, &DozelModel::changed, this, &ScreenOverlayView::refresh);
+    connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
+            &ScreenOverlayView::setReduceMotion);
     refresh();
 }
 

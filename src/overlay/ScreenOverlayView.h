@@ -38,9 +38,6 @@ public:
     // takes the layout's size.
     void setOverlayLayout(const ScreenOverlayLayout& layout);
 
-    // The system's reduce-motion setting, used when the model has no presentation snapshot.
-    void setReduceMotion(bool reduce);
-
     // The frame last derived from the model, which the next paint draws.
     const ScreenOverlayFrame& frame() const { return frame_; }
 
@@ -63,6 +60,8 @@ private:
     enum class Target { none, animal, dismissal };
 
     ScreenOverlayFrame makeFrame() const;
+    // The environment's reduce-motion setting, used when the model has no presentation snapshot.
+    void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;
     QRectF countdownBounds() const;
     QRectF dismissalBounds() const;

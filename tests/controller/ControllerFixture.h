@@ -1,10 +1,11 @@
 #pragma once
 
 // A controller on fakes: two displays side by side (y-up), a pointer, the model's manual clock,
-// a reduce-motion flag and a panel platform that records what it is asked.
+// motion allowed in the views' environment and a panel platform that records what it is asked.
 
 #include "app/ModelTestSupport.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "overlay/MotionEnvironment.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/FakeScreens.h"
 #include "platform/RecordingPanelPlatform.h"
@@ -28,7 +29,6 @@ protected:
     std::unique_ptr<DesktopOverlayController> make(DesktopOverlayStyle style) {
         DesktopOverlayPlatform platform;
         platform.pointer = screens.pointer();
-        platform.reduceMotion = [this] { return reduceMotion; };
         platform.panel = recorder;
         platform.clock = harness.clock;
         platform.space = [] { return ScreenSpace(800); };
@@ -60,5 +60,5 @@ protected:
     ModelTest::Harness harness;
     FakeScreens screens;
     std::shared_ptr<RecordingPanelPlatform> recorder = std::make_shared<RecordingPanelPlatform>();
-    bool reduceMotion = false;
+    MotionEnvironment::Scope motion{false};
 };

@@ -190,7 +190,7 @@ TEST_F(DesktopOverlayControllerTest, TheCatWaitsForTheGateTheDismissalDoesNot) {
 }
 
 TEST_F(DesktopOverlayControllerTest, ReducedMotionLetsTheCatTakeClicksAtOnce) {
-    reduceMotion = true;
+    MotionEnvironment::shared().setReduceMotion(true);
     model().callCat();
     auto controller = make(Style::screen);
     controller->present();

@@ -3,6 +3,7 @@
 #include "app/ModelTestSupport.h"
 #include "core/photo/ScreenPhotoPlacement.h"
 #include "desktop/DesktopTest.h"
+#include "overlay/MotionEnvironment.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/SystemScreens.h"
 
@@ -32,10 +33,8 @@ protected:
         below.activateWindow();
         ASSERT_TRUE(waitFor([&] { return session->activeWindow() == below.winId(); }));
 
-        DesktopOverlayPlatform platform;
-        platform.reduceMotion = [] { return true; };
-        controller = std::make_unique<DesktopOverlayController>(*model, DesktopOverlayStyle::screen,
-                                                                ScreenProvider(), platform);
+        controller =
+            std::make_unique<DesktopOverlayController>(*model, DesktopOverlayStyle::screen);
         model->callCat();
         controller->present();
         ASSERT_NE(controller->panel(), nullptr);
@@ -102,6 +101,7 @@ protected:
     QTemporaryDir folder;
     std::shared_ptr<CatCatalogStore> catalog =
         std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats")));
+    MotionEnvironment::Scope reducedMotion{true};
     std::unique_ptr<DozelModel> model;
     CountingWindow below;
     std::unique_ptr<DesktopOverlayController> controller;
@@ -212,10 +212,8 @@ TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClic
     below.show();
     ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
 
-    DesktopOverlayPlatform platform;
-    platform.reduceMotion = [] { return true; };
-    DesktopOverlayController controller(model, DesktopOverlayStyle::compact, ScreenProvider(),
-                                        platform);
+    const MotionEnvironment::Scope reducedMotion(true);
+    DesktopOverlayController controller(model, DesktopOverlayStyle::compact);
     model.callCat();
     controller.present();
     ASSERT_NE(controller.panel(), nullptr);
@@ -258,10 +256,8 @@ TEST(AnimatedBreakOnDesktop, TheCutFollowsTheMovingAnimal) {
     below.show();
     ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
 
-    DesktopOverlayPlatform platform;
-    platform.reduceMotion = [] { return false; };
-    DesktopOverlayController controller(model, DesktopOverlayStyle::screen, ScreenProvider(),
-                                        platform);
+    const MotionEnvironment::Scope motion(false);
+    DesktopOverlayController controller(model, DesktopOverlayStyle::screen);
     model.callCat();
     controller.present();
     ASSERT_TRUE(controller.shaping());

@@ -4,6 +4,7 @@
 #include "OverlayTestSupport.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/CatArtwork.h"
+#include "overlay/MotionEnvironment.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -59,13 +60,15 @@ TEST(CatArtwork, TheDeparturePoseBlendsOnlyWhileLeaving) {
 TEST(CatArtwork, TheScheduleRunsOnlyWhileVisibleAnimatedAndNotReduced) {
     CatArtworkFields fields;
     fields.animated = true;
+    MotionEnvironment::Scope motion(false);
     CatArtwork cat(fields);
     EXPECT_FALSE(cat.isScheduleRunning());
     cat.show();
     EXPECT_TRUE(cat.isScheduleRunning());
-    cat.setReduceMotion(true);
+    MotionEnvironment::shared().setReduceMotion(true);
     EXPECT_FALSE(cat.isScheduleRunning());
-    cat.setReduceMotion(false);
+    MotionEnvironment::shared().setReduceMotion(false);
+    EXPECT_TRUE(cat.isScheduleRunning());
     cat.hide();
     EXPECT_FALSE(cat.isScheduleRunning());
     cat.show();
@@ -145,8 +148,30 @@ TEST(AnimalArtwork, TheHostsInstantFreezesPackAndPhotoButNotTheCatsSchedule) {
     h.model->selectBuiltinCat(BuiltinCat::drawn);
     pack.setSampledDate(at);
     EXPECT_TRUE(pack.isScheduleRunning()) << "the drawn cat keeps its own schedule";
-    pack.setReduceMotion(true);
+    MotionEnvironment::Scope reduced(true);
     EXPECT_FALSE(pack.isScheduleRunning());
+}
+
+// The setting is read from the environment while the view is shown: no host rebuilds it.
+TEST(AnimalArtwork, AShownArtworkFollowsTheEnvironmentsReduceMotionLive) {
+    Harness h;
+    MotionEnvironment::Scope motion(false);
+    AnimalArtworkFields fields;
+    fields.animated = true;
+    AnimalArtwork pack(h.model.get(), fields);
+    pack.show();
+    ASSERT_TRUE(pack.isScheduleRunning());
+    MotionEnvironment::shared().setReduceMotion(true);
+    EXPECT_TRUE(pack.reduceMotion());
+    EXPECT_FALSE(pack.isScheduleRunning());
+    MotionEnvironment::shared().setReduceMotion(false);
+    EXPECT_TRUE(pack.isScheduleRunning());
+
+    // A view made while motion is reduced starts still.
+    MotionEnvironment::shared().setReduceMotion(true);
+    AnimalArtwork later(h.model.get(), fields);
+    later.show();
+    EXPECT_FALSE(later.isScheduleRunning());
 }
 
 TEST(AnimalArtwork, TheRainbowHoldsItsHueWithReducedMotion) {

@@ -6,6 +6,8 @@
 #include "OverlayTestSupport.h"
 #include "core/overlay/OverlayLayout.h"
 #include "localization/L10n.h"
+#include "overlay/CatArtwork.h"
+#include "overlay/MotionEnvironment.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -126,6 +128,34 @@ TEST(OverlayView, EntryFadesOnTheCardsScheduleAndAPausedCardIsStill) {
     still.show();
     EXPECT_FALSE(still.isScheduleRunning());
     EXPECT_EQ(still.frameAt(h.clock->now()).presentation.opacity, 1);
+}
+
+// The card reads the environment's setting while shown: the animal stops moving and the card
+// takes the reduced fade at once, and moves again when motion is allowed.
+TEST(OverlayView, AShownCardFollowsTheEnvironmentsReduceMotionLive) {
+    Harness h;
+    h.model->selectBuiltinCat(BuiltinCat::drawn);
+    h.model->callCat();
+    h.model->setOverlayPresentedAt(h.clock->now());
+    h.clock->advance(0.1);
+    MotionEnvironment::Scope motion(false);
+    OverlayView card(h.model.get(), true);
+    card.setClock(h.clock);
+    card.show();
+    const auto catTime = [&] {
+        return std::get<CatArtwork::Frame>(card.frame().animal.content).time;
+    };
+    EXPECT_NE(catTime(), 0) << "motion allowed: the cat moves";
+    EXPECT_NE(card.frame().presentation.offsetY, 0) << "the card slides in";
+
+    MotionEnvironment::shared().setReduceMotion(true);
+    EXPECT_TRUE(card.reduceMotion());
+    EXPECT_EQ(catTime(), 0) << "the card's artwork is no longer animated";
+    EXPECT_EQ(card.frame().presentation.offsetY, 0) << "a reduced entry fades without sliding";
+    EXPECT_TRUE(card.isScheduleRunning()) << "the fade still runs on the card's schedule";
+
+    MotionEnvironment::shared().setReduceMotion(false);
+    EXPECT_NE(catTime(), 0);
 }
 
 TEST(OverlayView, ClicksInCardPointsWiggleAndSendBack) {

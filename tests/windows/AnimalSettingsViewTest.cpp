@@ -1,6 +1,8 @@
 #include "AnimalWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "overlay/AnimalArtwork.h"
+#include "overlay/MotionEnvironment.h"
 #include "style/palette/DozelPalette.h"
 #include "windows/animal/AnimalPanels.h"
 #include "windows/animal/AnimalPhotoControls.h"
@@ -39,6 +41,18 @@ TEST_F(AnimalWindow, TheDefaultCatShowsOnlyThePlateAndHasNothingToRestore) {
     EXPECT_TRUE(window.restoreButton()->isEnabled());
     window.restoreButton()->click();
     EXPECT_EQ(model->animalSource(), AnimalSource::builtIn(BuiltinCat::gingerPajama));
+}
+
+// The plate's preview reads the desktop's setting through the views' environment, while shown.
+TEST_F(AnimalWindow, ThePreviewPausesWhileMotionIsReduced) {
+    const MotionEnvironment::Scope motion(false);
+    AnimalSettingsView& window = open();
+    model->setPreviewingPhotoEffect(true);
+    ASSERT_TRUE(window.preview()->isScheduleRunning());
+    MotionEnvironment::shared().setReduceMotion(true);
+    EXPECT_FALSE(window.preview()->isScheduleRunning());
+    MotionEnvironment::shared().setReduceMotion(false);
+    EXPECT_TRUE(window.preview()->isScheduleRunning());
 }
 
 TEST_F(AnimalWindow, AnOpaquePhotoOffersTheCutoutAndARunningCutoutLocksTheAnimal) {

@@ -1,5 +1,6 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
+#include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperTabButton.h"
 #include "windows/kit/FittedLabel.h"
 #include "windows/kit/PaperSwitch.h"
@@ -105,10 +106,11 @@ TEST_P(SettingsReview, EveryStateShowsItsWholeTexts) {
         {"duration-demo", true, [](DozelModel&, ManualClock&) {}},
     };
     const QString tag = toRaw(GetParam());
+    const MotionEnvironment::Scope reducedMotion(true);
     for (const State& state : states) {
         makeModel(state.demo);
         model->selectLanguage(GetParam());
-        open().setReduceMotion(true);
+        open();
         state.reach(*model, *clock);
         const QImage picture = capture();
         expectWholeTexts(QStringLiteral("%1 %2").arg(QLatin1String(state.name), tag));

@@ -1,6 +1,7 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperButton.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
@@ -255,7 +256,8 @@ TEST_F(SettingsView_, TabWalksTheControlsInReadingOrderWithARing) {
 
 TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
     // A still preview, so the two pictures can be compared.
-    open().setReduceMotion(true);
+    const MotionEnvironment::Scope reducedMotion(true);
+    open();
     model->start();
     SessionSettings settings = model->settings();
     settings.workSeconds = 42 * 60;
@@ -266,7 +268,6 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
 
     view.reset();
     SettingsView& again = open();
-    again.setReduceMotion(true);
     EXPECT_EQ(again.preferencesColumn()->focusLength()->lineEdit()->text(),
               L10n::text("{0} 分钟").replace("{0}", "42"));
     EXPECT_TRUE(again.preferencesColumn()->completeBreakSwitch()->isChecked());

@@ -1,6 +1,7 @@
 #include "app/cli/StandardErrorHold.h"
 
-#include <cerrno>
+#include "assets/io/WriteAll.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,18 +58,5 @@ StandardErrorHold::~StandardErrorHold() {
 }
 
 bool StandardErrorHold::write(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(realStandardError, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    return writeAll(realStandardError, bytes.constData(), std::size_t(bytes.size())) == 0;
 }

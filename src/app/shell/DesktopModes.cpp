@@ -4,6 +4,8 @@
 #include "app/shell/ToolModes.h"
 #include "app/shell/TrayApplication.h"
 #include "localization/L10n.h"
+#include "overlay/MotionEnvironment.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/display/DisplayProbe.h"
 
 #include <QApplication>
@@ -11,6 +13,20 @@
 #include <cstdio>
 
 namespace DesktopModes {
+
+namespace {
+
+// Every animal view reads the environment; here it starts following the desktop's "reduce
+// animations" choice, and keeps following it while the mode runs.
+void followDesktopReduceMotion() {
+    ReduceMotionSetting& setting = ReduceMotionSetting::system();
+    MotionEnvironment& environment = MotionEnvironment::shared();
+    environment.setReduceMotion(setting.reduced());
+    QObject::connect(&setting, &ReduceMotionSetting::changed, &environment,
+                     &MotionEnvironment::setReduceMotion);
+}
+
+} // namespace
 
 int run(const DesktopMode& mode, int argc, char** argv) {
     const PlatformChoice choice = choosePlatform(mode.policy(), DisplayEnvironment::current(),
@@ -37,6 +53,10 @@ int run(const DesktopMode& mode, int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Dozel"));
     QApplication::setApplicationVersion(QStringLiteral(DOZEL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("io.dozel.Dozel"));
+    // The review renderers keep the environment's default, so their pictures do not depend on
+    // the desktop they run on.
+    if (mode.policy() != ActivationPolicy::prohibited)
+        followDesktopReduceMotion();
 
     if (mode.kind == DesktopMode::Kind::menuBar) {
         return TrayApplication::run(application, mode.demo);

@@ -1,6 +1,5 @@
 #include "app/shell/WindowContents.h"
 
-#include "platform/ReduceMotionSetting.h"
 #include "windows/animal/AnimalSettingsView.h"
 #include "windows/catalog/CatCatalogView.h"
 #include "windows/settings/SettingsView.h"
@@ -11,13 +10,7 @@ namespace WindowContents {
 
 QWidget* settings(DozelModel& model, std::function<void()> showAnimalSettings,
                   std::function<void()> showCatCatalog) {
-    auto* view = new SettingsView(model, std::move(showAnimalSettings), std::move(showCatCatalog));
-    // The animal preview follows the desktop's "reduce animations" choice, also when it changes.
-    ReduceMotionSetting& reduceMotion = ReduceMotionSetting::system();
-    view->setReduceMotion(reduceMotion.reduced());
-    QObject::connect(&reduceMotion, &ReduceMotionSetting::changed, view,
-                     &SettingsView::setReduceMotion);
-    return view;
+    return new SettingsView(model, std::move(showAnimalSettings), std::move(showCatCatalog));
 }
 
 QWidget* animalSettings(DozelModel& model, bool backgroundRemovalSupported) {

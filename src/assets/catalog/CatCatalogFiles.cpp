@@ -1,6 +1,7 @@
 #include "assets/catalog/CatCatalogFiles.h"
 
 #include "assets/io/FileDescriptor.h"
+#include "assets/io/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,20 +72,6 @@ int removeContents(int folder) {
         } else if (::unlinkat(folder, name.constData(), 0) != 0) {
             return errno;
         }
-    }
-    return 0;
-}
-
-int writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= size_t(written);
     }
     return 0;
 }

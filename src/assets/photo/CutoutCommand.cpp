@@ -1,5 +1,6 @@
 #include "assets/photo/CutoutCommand.h"
 
+#include "assets/io/SyncedTemporaryFile.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/photo/BackgroundRemoval.h"
 #include "localization/L10n.h"
@@ -7,14 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace CutoutCommand {
 
@@ -60,23 +57,6 @@ bool sameFile(const QString& first, const QString& second) {
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 std::expected<std::optional<Paths>, DozelError> paths(const QStringList& arguments) {
@@ -99,33 +79,14 @@ std::expected<std::optional<Paths>, DozelError> paths(const QStringList& argumen
 }
 
 std::expected<void, PublishFailure> publish(const QByteArray& png, const QString& output) {
-    const QString temporary = QFileInfo(output).path() + QStringLiteral("/.dozel-cutout-") +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() +
-                              QStringLiteral(".tmp");
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const int fd = ::open(temporaryName.constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    // Failures name the output the user gave: the temporary file is ours, not theirs to know,
-    // and what fails on it (a missing folder, a full disk) fails on the output as well.
-    if (fd < 0) {
-        // Nothing of ours exists to clean up; an existing file of that name is not ours to touch.
-        return std::unexpected(FileError{errno, output});
+    auto temporary =
+        SyncedTemporaryFile::write(output, QStringLiteral(".dozel-cutout-"), png, 0644);
+    if (!temporary) {
+        return std::unexpected(temporary.error());
     }
-    const bool written = writeAll(fd, png) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        const int error = written ? errno : writeError;
-        ::unlink(temporaryName.constData());
-        return std::unexpected(FileError{error, output});
-    }
-    const bool linked =
-        ::link(temporaryName.constData(), QFile::encodeName(output).constData()) == 0;
-    const int linkError = errno;
-    ::unlink(temporaryName.constData());
-    if (!linked) {
-        return std::unexpected(DozelError{posixDomain, linkError,
-                                          L10n::text("输出已存在或无法创建；未覆盖已有文件。")});
+    if (const int error = temporary->linkAs(output)) {
+        return std::unexpected(
+            DozelError{posixDomain, error, L10n::text("输出已存在或无法创建；未覆盖已有文件。")});
     }
     return {};
 }

@@ -2,12 +2,12 @@
 
 #include "app/model/DozelModel.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayView.h"
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
 #include "overlay/desktop/PointerDecision.h"
-#include "platform/ReduceMotionSetting.h"
 #include "platform/SystemScreens.h"
 
 #include <QBitmap>
@@ -34,8 +34,6 @@ DesktopOverlayPlatform DesktopOverlayPlatform::completed() const {
     DesktopOverlayPlatform full = *this;
     if (!full.pointer)
         full.pointer = &SystemScreens::pointer;
-    if (!full.reduceMotion)
-        full.reduceMotion = [] { return ReduceMotionSetting::system().reduced(); };
     if (!full.panel)
         full.panel = makeDesktopPanelPlatform();
     if (!full.clock)
@@ -86,7 +84,7 @@ void DesktopOverlayController::present() {
     model_.setOverlayPresentedAt(now);
     if (style_ == DesktopOverlayStyle::screen)
         model_.setScreenPresentationSnapshot(
-            ScreenPresentationSnapshot{now, platform_.reduceMotion()});
+            ScreenPresentationSnapshot{now, MotionEnvironment::shared().reduceMotion()});
     panel->show();
     // Qt re-applies the input flag when it maps the window; write the policy once it exists.
     platform_.panel->setClickThrough(*panel, true);
@@ -105,8 +103,8 @@ void DesktopOverlayController::present() {
 
 void DesktopOverlayController::timerFired() {
     if (style_ == DesktopOverlayStyle::screen)
-        model_.setScreenPresentationSnapshot(
-            ScreenPresentationSnapshot{platform_.clock->now(), platform_.reduceMotion()});
+        model_.setScreenPresentationSnapshot(ScreenPresentationSnapshot{
+            platform_.clock->now(), MotionEnvironment::shared().reduceMotion()});
     if (++samplesSinceCompositorCheck_ >= samplesPerCompositorCheck)
         checkCompositor(false);
     updatePointer(platform_.pointer());
@@ -192,14 +190,11 @@ void DesktopOverlayController::reposition(bool selectPointerScreen) {
 
 QWidget* DesktopOverlayController::makeContent() {
     if (style_ == DesktopOverlayStyle::screen) {
-        auto* view = new ScreenOverlayView(&model_, *screenLayout_, true, std::nullopt, false);
-        view->setReduceMotion(platform_.reduceMotion());
-        return view;
+        return new ScreenOverlayView(&model_, *screenLayout_, true, std::nullopt, false);
     }
     // The card draws itself at its width's scale (the layout's, at most 1) from the top-left.
     auto* card = new OverlayView(&model_, true, std::nullopt);
     card->setClock(platform_.clock);
-    card->setReduceMotion(platform_.reduceMotion());
     return card;
 }
 
@@ -209,7 +204,8 @@ void DesktopOverlayController::updatePointer(QPointF point) {
     const std::optional<ScreenPresentationSnapshot> snapshot =
         style_ == DesktopOverlayStyle::screen ? model_.screenPresentationSnapshot() : std::nullopt;
     const Instant now = snapshot ? snapshot->date : platform_.clock->now();
-    const bool reduced = snapshot ? snapshot->reducedMotion : platform_.reduceMotion();
+    const bool reduced =
+        snapshot ? snapshot->reducedMotion : MotionEnvironment::shared().reduceMotion();
 
     QPointF artPoint;
     QPointF samplePoint;

@@ -23,10 +23,10 @@ class AnimalPanel;
 class DozelModel;
 
 // Where the controller gets the desktop from; the defaults are the running desktop's, tests and
-// tools put fakes in.
+// tools put fakes in. The reduce-motion setting comes from the shared MotionEnvironment, which
+// the views it hosts follow too.
 struct DesktopOverlayPlatform {
-    PointerLocation pointer;            // y-up screen points; default the real pointer
-    std::function<bool()> reduceMotion; // default the desktop's cached setting
+    PointerLocation pointer; // y-up screen points; default the real pointer
     std::shared_ptr<PanelPlatform> panel;
     std::shared_ptr<Clock> clock;       // default the system clock
     std::function<ScreenSpace()> space; // to place the panel; default the primary screen's

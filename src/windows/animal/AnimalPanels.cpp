@@ -3,75 +3,34 @@
 #include "app/model/DozelModel.h"
 #include "localization/L10n.h"
 #include "style/palette/DozelPalette.h"
-#include "style/type/DozelType.h"
 #include "style/type/TextStyle.h"
 #include "windows/animal/AnimalTexts.h"
+#include "windows/kit/NotesLayout.h"
 #include "windows/settings/SettingsPaper.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* wrapping(QWidget* parent = nullptr) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-bool setText(QLabel* label, const QString& text) {
-    if (label->text() == text)
-        return false;
-    label->setText(text);
-    return true;
-}
-
-bool setShown(QWidget* widget, bool shown) {
-    if (widget->isHidden() != shown)
-        return false;
-    widget->setVisible(shown);
-    return true;
-}
-
-constexpr int panelPadding = 16;
-
-// The popovers' mono body text, tracked a little, in ink; `width` is the text's, the padding
-// comes around it.
-void usePanelType(QWidget* panel, int width) {
-    panel->setFixedWidth(width + 2 * panelPadding);
-    QFont body = DozelType::font(11.5, FontWeight::regular, false, DozelFace::mono);
-    body.setLetterSpacing(QFont::AbsoluteSpacing, 0.69);
-    panel->setFont(body);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::WindowText, DozelPalette::ink);
-    palette.setColor(QPalette::Text, DozelPalette::ink);
-    panel->setPalette(palette);
-}
-
-} // namespace
+using NotesLayout::setShown;
+using NotesLayout::setText;
 
 ProvenancePanel::ProvenancePanel(QWidget* parent)
     : QWidget(parent) {
-    usePanelType(this, panelWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
-    layout->setSpacing(9);
-    origin = wrapping();
+    QVBoxLayout* layout = NotesLayout::column(this, panelWidth);
+    origin = NotesLayout::wrappingLine();
     origin->setFont(dozelDisplay(14, FontWeight::bold));
     layout->addWidget(origin);
-    author = wrapping();
+    author = NotesLayout::wrappingLine();
     layout->addWidget(author);
     counts = new QLabel;
     QFont digits = font();
     counts->setFont(digits);
     layout->addWidget(counts);
-    limits = wrapping();
+    limits = NotesLayout::wrappingLine();
     layout->addWidget(limits);
     layout->addWidget(SettingsPaper::divider());
-    playback = wrapping();
+    playback = NotesLayout::wrappingLine();
     layout->addWidget(playback);
     notesTitle = new QLabel;
     notesTitle->setFont(dozelLabel(10, FontWeight::bold));
@@ -86,7 +45,7 @@ ProvenancePanel::ProvenancePanel(QWidget* parent)
     rights->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rights->viewport()->setAutoFillBackground(false);
     rights->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    rightsText = wrapping();
+    rightsText = NotesLayout::wrappingLine();
     rightsText->setFont(dozelType(11, FontWeight::regular));
     rights->setWidget(rightsText);
     rightsText->setAutoFillBackground(false);
@@ -104,7 +63,7 @@ bool ProvenancePanel::show(const AnimationPack& pack, const AnimalSource& source
     changed |= setText(rightsText, manifest.rights);
     if (changed) {
         // The rights box is as tall as its text, up to its limit; beyond that it scrolls.
-        const int textHeight = rightsText->heightForWidth(panelWidth);
+        const int textHeight = rightsText->heightForWidth(textWidth);
         rights->setFixedHeight(std::min(rightsHeight, std::max(1, textHeight)));
         rights->setVerticalScrollBarPolicy(textHeight > rightsHeight ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);
@@ -121,21 +80,18 @@ PhotoNotesPanel::PhotoNotesPanel(const DozelModel& model, bool backgroundRemoval
     : QWidget(parent)
     , model(model)
     , backgroundRemovalSupported(backgroundRemovalSupported) {
-    usePanelType(this, panelWidth);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
-    layout->setSpacing(9);
-    title = wrapping();
+    QVBoxLayout* layout = NotesLayout::column(this, panelWidth);
+    title = NotesLayout::wrappingLine();
     title->setFont(dozelDisplay(14, FontWeight::bold));
     layout->addWidget(title);
-    hint = wrapping();
+    hint = NotesLayout::wrappingLine();
     layout->addWidget(hint);
-    roaming = wrapping();
+    roaming = NotesLayout::wrappingLine();
     layout->addWidget(roaming);
-    outline = wrapping();
+    outline = NotesLayout::wrappingLine();
     layout->addWidget(outline);
     layout->addWidget(SettingsPaper::divider());
-    status = wrapping();
+    status = NotesLayout::wrappingLine();
     layout->addWidget(status);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperTabButton.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/DozelType.h"
@@ -62,6 +63,8 @@ SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimal
     layout->addStretch(1);
     layout->addWidget(makeFooter());
 
+    connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
+            &SessionColumn::refresh);
     refresh();
 }
 
@@ -163,11 +166,6 @@ void SessionColumn::performPrimaryAction() {
     }
 }
 
-void SessionColumn::setReduceMotion(bool reduce) {
-    reduceMotion = reduce;
-    refresh();
-}
-
 void SessionColumn::refresh() {
     const SessionPhase phase = model.machine().phase();
     SettingsPaper::setScriptTagText(tag, L10n::text("官方桌面应用 · Linux"));
@@ -183,8 +181,9 @@ void SessionColumn::refresh() {
     progress->setProgress(model.progress());
     progress->setAccessibleName(L10n::text("本轮进度"));
 
-    SettingsPaper::setPreviewAnimated(preview, !reduceMotion && !model.machine().catVisible(),
-                                      reduceMotion);
+    // The preview stands still while the cat is on the desktop or motion is reduced.
+    SettingsPaper::setPreviewAnimated(preview, !MotionEnvironment::shared().reduceMotion() &&
+                                                   !model.machine().catVisible());
     chips->refresh();
 
     const auto action = primaryAction();

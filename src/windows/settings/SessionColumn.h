@@ -28,7 +28,6 @@ public:
 
     // Brings every text and state up to date with the model; cheap when nothing changed.
     void refresh();
-    void setReduceMotion(bool reduceMotion);
 
     // The main button's action in the current phase, for the window's Enter and Ctrl+Shift+D.
     SettingsTexts::PrimaryAction primaryAction() const;
@@ -60,5 +59,4 @@ private:
     QAbstractButton* link = nullptr;
     QVBoxLayout* columnLayout = nullptr;
     SessionFooter* footer = nullptr;
-    bool reduceMotion = false;
 };

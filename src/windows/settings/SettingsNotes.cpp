@@ -2,57 +2,30 @@
 
 #include "app/model/DozelModel.h"
 #include "localization/L10n.h"
-#include "style/palette/DozelPalette.h"
 #include "style/type/TextStyle.h"
+#include "windows/kit/NotesLayout.h"
 #include "windows/settings/SettingsPaper.h"
 #include "windows/settings/SettingsTexts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* wrapping() {
-    auto* label = new QLabel;
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-bool setText(QLabel* label, const QString& text) {
-    if (label->text() == text)
-        return false;
-    label->setText(text);
-    return true;
-}
-
-} // namespace
+using NotesLayout::setText;
 
 SettingsNotes::SettingsNotes(DozelModel& model, QWidget* parent)
     : QWidget(parent)
     , model(model) {
-    setFixedWidth(notesWidth);
-    QFont body = dozelType(11.5, FontWeight::regular);
-    body.setLetterSpacing(QFont::AbsoluteSpacing, 0.69);
-    setFont(body);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, DozelPalette::ink);
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(9);
+    QVBoxLayout* layout = NotesLayout::column(this, notesWidth);
     title = new QLabel;
     title->setFont(dozelDisplay(15, FontWeight::bold));
     layout->addWidget(title);
-    phaseHint = wrapping();
+    phaseHint = NotesLayout::wrappingLine();
     layout->addWidget(phaseHint);
     layout->addWidget(SettingsPaper::divider());
-    changeNote = wrapping();
+    changeNote = NotesLayout::wrappingLine();
     layout->addWidget(changeNote);
     layout->addWidget(SettingsPaper::divider());
-    interactionHint = wrapping();
+    interactionHint = NotesLayout::wrappingLine();
     layout->addWidget(interactionHint);
     refresh();
 }

@@ -153,9 +153,8 @@ QWidget* animalPreview(DozelModel& model) {
     return preview;
 }
 
-void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion) {
+void setPreviewAnimated(QWidget* preview, bool animated) {
     auto* artwork = static_cast<AnimalArtwork*>(preview);
-    artwork->setReduceMotion(reduceMotion);
     if (artwork->fields().animated != animated)
         artwork->setAnimated(animated);
 }

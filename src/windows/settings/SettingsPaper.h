@@ -43,7 +43,7 @@ void setScriptTagText(QWidget* tag, const QString& text);
 
 // The close-up live preview of the model's animal, 264 by 122 points.
 QWidget* animalPreview(DozelModel& model);
-void setPreviewAnimated(QWidget* preview, bool animated, bool reduceMotion);
+void setPreviewAnimated(QWidget* preview, bool animated);
 
 enum class Tone { cream, pale, sun };
 QAbstractButton* tabButton(Tone tone, bool expands);

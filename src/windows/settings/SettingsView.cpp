@@ -55,10 +55,6 @@ SettingsView::SettingsView(DozelModel& model, std::function<void()> showAnimalSe
 
 SettingsView::~SettingsView() = default;
 
-void SettingsView::setReduceMotion(bool reduceMotion) {
-    session->setReduceMotion(reduceMotion);
-}
-
 void SettingsView::orderTabs() {
     std::vector<QWidget*> order;
     for (AnimalChip* chip : session->chipRow()->chips())

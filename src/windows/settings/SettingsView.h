@@ -31,9 +31,6 @@ public:
                           std::function<void()> showCatCatalog = {}, QWidget* parent = nullptr);
     ~SettingsView() override;
 
-    // The desktop's reduce-motion setting: the animal preview stands still while it is on.
-    void setReduceMotion(bool reduceMotion);
-
     SessionColumn* sessionColumn() const { return session; }
     PreferencesColumn* preferencesColumn() const { return preferences; }
 
