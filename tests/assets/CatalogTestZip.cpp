@@ -19,6 +19,6 @@ CatalogTestZip& CatalogTestZip::folder(const QByteArray& name) {
 
 QByteArray CatalogTestZip::bytes() const {
     auto archive = ZipWriter::write(m_entries);
-    EXPECT_TRUE(archive.has_value()) << archive.error_or(QString()).toStdString();
+    EXPECT_TRUE(archive.has_value()) << (archive ? QString() : archive.error()).toStdString();
     return archive.value_or(QByteArray());
 }
