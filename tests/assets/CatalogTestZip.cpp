@@ -18,7 +18,10 @@ CatalogTestZip& CatalogTestZip::folder(const QByteArray& name) {
 }
 
 QByteArray CatalogTestZip::bytes() const {
-    auto archive = ZipWriter::write(m_entries);
-    EXPECT_TRUE(archive.has_value()) << (archive ? QString() : archive.error()).toStdString();
-    return archive.value_or(QByteArray());
+    const auto archive = ZipWriter::write(m_entries);
+    if (!archive) {
+        ADD_FAILURE() << archive.error().toStdString();
+        return {};
+    }
+    return *archive;
 }

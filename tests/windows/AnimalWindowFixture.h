@@ -5,6 +5,7 @@
 #include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/selection/AnimalStore.h"
+#include "support/WaitFor.h"
 #include "windows/animal/AnimalSettingsView.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+
+using TestWait::waitFor;
 
 // An animal window on a model with a manual clock, its own selection file and catalog folder,
 // shown on the offscreen platform.
@@ -82,17 +85,6 @@ protected:
             promise.finish();
             return promise.future();
         };
-    }
-
-    static bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     // The window as it looks now, kept when DOZEL_REVIEW_DIR names a folder.

@@ -43,6 +43,9 @@ constexpr double framePenalty = 0.5;
 constexpr double nearlyAsTrusted = 0.03;
 // How much a result gains for each doubling of the sharpness of the subject over its ground.
 constexpr double focusWeight = 0.1;
+// A subject less sharp than its ground by this factor or more was seen close up: the ground is
+// the rest of the animal.
+constexpr double closeUpFocus = 1.5;
 // Pieces of the subject smaller than this share of the largest piece are specks of the ground.
 constexpr double keptPieceShare = 0.15;
 // Enclosed gaps smaller than this share of the image are texture, not holes in the subject.
@@ -214,6 +217,8 @@ public:
 
     const cv::Mat& subject() const { return subjectMask; }
     double score() const { return trust; }
+    // How many times sharper the subject is than its ground.
+    double focusRatio() const { return sharperBy; }
 
 private:
     void judge(const cv::Mat& image, const Judging& judging) {
@@ -228,11 +233,10 @@ private:
         // Trusted: a subject whose colours the background does not share, that leaves the frame
         // to the background, and that the camera focused on rather than on its ground.
         const cv::Mat background = visible & ~subjectMask;
-        const double focusRatio = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
-                                  (cv::mean(judging.sharpness, background)[0] + 1e-6);
+        sharperBy = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
+                    (cv::mean(judging.sharpness, background)[0] + 1e-6);
         trust = 1.0 - colourOverlap(image, subjectMask, visible, 8) -
-                framePenalty * frameShare(subjectMask, visible) +
-                focusWeight * std::log(focusRatio);
+                framePenalty * frameShare(subjectMask, visible) + focusWeight * std::log(sharperBy);
     }
 
     cv::Mat labels; // GrabCut's
@@ -240,6 +244,7 @@ private:
     cv::Mat foregroundModel;
     cv::Mat subjectMask; // 0/255
     double trust = -1.0;
+    double sharperBy = 1.0;
 };
 
 std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
@@ -328,12 +333,28 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     if (best->score() < 0.0) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
-    // Results trusted nearly as much as the best one each found part of the subject: a seeding
-    // that keeps the head may lose a paw that another one keeps.
-    cv::Mat subject = best->subject().clone();
-    for (const auto& candidate : candidates) {
-        if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
-            subject |= candidate.subject();
+    cv::Mat subject;
+    if (best->focusRatio() * closeUpFocus < 1.0) {
+        // The ground around the best subject is clearly sharper than the subject itself: the
+        // camera had it in focus as well. In a close-up that ground is the rest of the animal,
+        // fur around a face that fills the frame, so the subject is let reach the frame.
+        Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
+        closeUp.refine(seen, judging);
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
+        }
+        if (closeUp.score() >= 0.0) {
+            subject = closeUp.subject().clone();
+        }
+    }
+    if (subject.empty()) {
+        // Results trusted nearly as much as the best one each found part of the subject: a
+        // seeding that keeps the head may lose a paw that another one keeps.
+        subject = best->subject().clone();
+        for (const auto& candidate : candidates) {
+            if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
+                subject |= candidate.subject();
+            }
         }
     }
     if (colourOverlap(seen, subject, visible, 16) >= maximumOverlap) {

@@ -19,6 +19,11 @@ enum class Seeding {
     distinctBroad,
     distinct,
     distinctNarrow,
+    // Everything is probably subject; only the most blurred or plainest parts of the band along
+    // the frame are surely background: a close-up's subject fills the frame wherever the camera
+    // had it in focus. Not among allSeedings: the engine tries it only on a photo that looks like
+    // such a close-up.
+    closeUp,
 };
 
 inline constexpr std::array allSeedings{Seeding::border, Seeding::centre, Seeding::distinctBroad,
@@ -53,6 +58,7 @@ private:
     cv::Size size;
     cv::Mat centre;   // CV_32F, 1 in the middle of the frame
     cv::Mat distinct; // CV_32F, how much each pixel looks like a subject, 0 to 1
+    cv::Mat focus;    // CV_32F, focusMap of the image
 };
 
 } // namespace CutoutSeeds
