@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowTestSupport.h"
 #include "app/model/Clock.h"
 #include "app/model/DozelModel.h"
 #include "app/model/MemoryPreferences.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
@@ -85,18 +85,6 @@ protected:
             promise.finish();
             return promise.future();
         };
-    }
-
-    // The window as it looks now, kept when DOZEL_REVIEW_DIR names a folder.
-    void keep(QWidget& widget, const QString& name) {
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(folderName);
-        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
     }
 
     QTemporaryDir folder;
