@@ -4,6 +4,7 @@
 // application), waits that let Qt run, and a small window that counts what reaches it.
 
 #include "support/DesktopSession.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,17 +21,7 @@ namespace DesktopTest {
 inline constexpr QSize screenSize{1280, 800};
 inline DesktopSession* session = nullptr;
 
-// Runs Qt's event loop until `done` holds; false after the (generous) time-out.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using TestWait::waitFor;
 
 // Lets the server and Qt exchange what is pending, for checks that something does NOT happen.
 inline void settle(int milliseconds = 300) {

@@ -11,19 +11,6 @@
 
 namespace DesktopTest {
 
-bool waitFor(const std::function<bool()>& done, int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ::usleep(20'000);
-    }
-    return true;
-}
-
 void pause(int milliseconds) {
     QElapsedTimer timer;
     timer.start();
