@@ -6,11 +6,11 @@
 #include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/selection/AnimalStore.h"
+#include "support/TestImages.h"
 #include "support/WaitFor.h"
 #include "windows/animal/AnimalSettingsView.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
@@ -60,11 +60,7 @@ protected:
         painter.drawEllipse(QRectF(120, 110, 220, 150));
         painter.drawEllipse(QRectF(290, 60, 110, 110));
         painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return TestImages::encode(image);
     }
 
     // A cutout that never ends by itself: the test finishes or drops it.
