@@ -173,9 +173,6 @@ Seeder::Seeder(const cv::Mat& image, bool colourful)
 cv::Mat Seeder::labels(Seeding seeding) const {
     cv::Mat labels(size, CV_8U, cv::Scalar(cv::GC_PR_FGD));
     switch (seeding) {
-    case Seeding::border:
-        labels.setTo(cv::GC_PR_BGD, borderMask(size));
-        break;
     case Seeding::centre:
         labels.setTo(cv::GC_PR_BGD, centre < 0.5);
         break;

@@ -12,7 +12,6 @@
 namespace CutoutSeeds {
 
 enum class Seeding {
-    border, // everything is probably subject but a band along the frame
     centre, // an oval around the middle of the frame
     // What differs most from the colours along the frame and is sharpest, towards the middle,
     // taking the given share of the photo: subjects come large and small.
@@ -26,8 +25,8 @@ enum class Seeding {
     closeUp,
 };
 
-inline constexpr std::array allSeedings{Seeding::border, Seeding::centre, Seeding::distinctBroad,
-                                        Seeding::distinct, Seeding::distinctNarrow};
+inline constexpr std::array allSeedings{Seeding::centre, Seeding::distinctBroad, Seeding::distinct,
+                                        Seeding::distinctNarrow};
 
 // The width of the band along the frame, in pixels of an image of `size`.
 int borderBand(cv::Size size);
