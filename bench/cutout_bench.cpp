@@ -220,11 +220,30 @@ BENCHMARK_CAPTURE(cutoutQuality, apple, EvaluationPhoto{"apple", false})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(cutoutQualityAverage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// CPU time of the whole process, every thread of OpenCV's included: the goal is for one core.
 BENCHMARK_CAPTURE(cutoutLarge, kitten, EvaluationPhoto{"kitten", false})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, kitten_grey, EvaluationPhoto{"kitten", true})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(cutoutLarge, squirrel, EvaluationPhoto{"squirrel", false})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, baboon, EvaluationPhoto{"baboon", false})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, butterfly, EvaluationPhoto{"butterfly", false})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, plant, EvaluationPhoto{"plant", false})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(cutoutLarge, footballer, EvaluationPhoto{"footballer", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(cutoutStageSegmentation)->Unit(benchmark::kMillisecond);
-BENCHMARK(cutoutStageResultPng)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, apple, EvaluationPhoto{"apple", false})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(cutoutStageSegmentation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(cutoutStageResultPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

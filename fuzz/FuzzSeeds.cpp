@@ -7,6 +7,8 @@
 #include "assets/selection/AnimalSelection.h"
 #include "core/acceptance/AcceptanceRun.h"
 #include "core/session/SessionSettings.h"
+#include "support/HeicEncoder.h"
+#include "support/ZipWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,10 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <libheif/heif.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -67,76 +66,11 @@ QByteArray jpeg(const QImage& image) {
     return bytes;
 }
 
-// A HEIC with libheif's own HEVC encoder; none when this system has no such encoder.
-QByteArray heic(const QImage& source) {
-    if (!heif_have_encoder_for_format(heif_compression_HEVC))
-        return {};
-    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
-    heif_context* context = heif_context_alloc();
-    heif_encoder* encoder = nullptr;
-    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 50);
-    heif_image* image = nullptr;
-    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                      &image);
-    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    heif_context_encode_image(context, image, encoder, nullptr, nullptr);
-    QByteArray bytes;
-    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* target) {
-                           static_cast<QByteArray*>(target)->append(static_cast<const char*>(data),
-                                                                    qsizetype(size));
-                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
-                       }};
-    heif_context_write(context, &writer, &bytes);
-    heif_image_release(image);
-    heif_encoder_release(encoder);
-    heif_context_free(context);
-    return bytes;
-}
-
-struct ZipEntry {
-    QByteArray name;
-    QByteArray data;
-    bool folder = false;
-};
-
-QByteArray zipArchive(const std::vector<ZipEntry>& entries, bool stored) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* output = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(output);
-    zip_t* archive = zip_open_from_source(output, ZIP_TRUNCATE, &error);
+QByteArray zipArchive(const std::vector<ZipWriter::Entry>& entries) {
+    auto archive = ZipWriter::write(entries);
     if (!archive)
-        fail(QString::fromUtf8(zip_error_strerror(&error)));
-    for (const ZipEntry& entry : entries) {
-        const zip_int64_t index =
-            entry.folder ? zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_RAW)
-                         : zip_file_add(archive, entry.name.constData(),
-                                        zip_source_buffer(archive, entry.data.constData(),
-                                                          zip_uint64_t(entry.data.size()), 0),
-                                        ZIP_FL_ENC_RAW);
-        if (index < 0)
-            fail(QString::fromUtf8(zip_strerror(archive)));
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                         (entry.folder ? 040755u : 0100644u) << 16);
-        if (!entry.folder && stored)
-            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
-    }
-    if (zip_close(archive) != 0)
-        fail(QString::fromUtf8(zip_strerror(archive)));
-    zip_source_open(output);
-    zip_source_seek(output, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(output);
-    zip_source_seek(output, 0, SEEK_SET);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    zip_source_read(output, bytes.data(), zip_uint64_t(size));
-    zip_source_close(output);
-    zip_source_free(output);
-    return bytes;
+        fail(archive.error());
+    return *archive;
 }
 
 // A committed pack with every frame scaled down to `side` pixels on its long side.
@@ -191,18 +125,21 @@ int main(int argc, char** argv) {
         write(QStringLiteral("pack_manifest"), tag + QStringLiteral("-catalog.json"),
               catalogManifest.toJson());
 
-        // Archives as the catalog serves them: the pack at the top level or in one folder.
-        std::vector<ZipEntry> flat{{"animation.json", catalogManifest.toJson()}};
-        std::vector<ZipEntry> nested{{"cat/", {}, true},
-                                     {"cat/animation.json", catalogManifest.toJson()}};
+        // Archives as the catalog serves them: the pack at the top level, or in one folder and
+        // not compressed.
+        std::vector<ZipWriter::Entry> flat{{"animation.json", catalogManifest.toJson()}};
+        std::vector<ZipWriter::Entry> nested{
+            {.name = "cat/", .mode = S_IFDIR | 0755, .folder = true},
+            {.name = "cat/animation.json", .data = catalogManifest.toJson(), .stored = true}};
         for (auto it = pack.frames.begin(); it != pack.frames.end(); ++it) {
             flat.push_back({it.key().toUtf8(), it.value()});
-            nested.push_back({"cat/" + it.key().toUtf8(), it.value()});
+            nested.push_back(
+                {.name = "cat/" + it.key().toUtf8(), .data = it.value(), .stored = true});
         }
         write(QStringLiteral("catalog_archive"), tag + QStringLiteral("-flat.zip"),
-              zipArchive(flat, false));
+              zipArchive(flat));
         write(QStringLiteral("catalog_archive"), tag + QStringLiteral("-folder-stored.zip"),
-              zipArchive(nested, true));
+              zipArchive(nested));
 
         // Frames as the pack holds them (small), and one at the largest size a frame may have.
         int frameNumber = 0;
@@ -220,7 +157,10 @@ int main(int argc, char** argv) {
         write(QStringLiteral("photo_import"), tag + QStringLiteral("-photo.jpg"), jpeg(sleep));
         write(QStringLiteral("pack_frames"), tag + QStringLiteral("-frame-largest.png"),
               png(sleep.scaled(512, 512, Qt::KeepAspectRatio, Qt::FastTransformation)));
-        if (const QByteArray bytes = heic(sleep); !bytes.isEmpty())
+        // Without alpha and at a low quality, so the seed stays small.
+        if (const QByteArray bytes =
+                HeicEncoder::encode(sleep.convertToFormat(QImage::Format_RGB888), 50);
+            !bytes.isEmpty())
             write(QStringLiteral("photo_import"), tag + QStringLiteral("-photo.heic"), bytes);
 
         // Selection files: a photo with its cutout, and the imported pack.

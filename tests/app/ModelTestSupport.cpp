@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
-#include <QBuffer>
+#include "support/TestImages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -21,11 +22,7 @@ QImage imageWithAlpha(int width, int height, const std::function<int(int x, int 
 }
 
 QByteArray pngBytes(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return TestImages::encode(image);
 }
 
 AnimalPhoto photoOf(const QImage& image) {

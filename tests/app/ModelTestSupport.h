@@ -11,9 +11,9 @@
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "platform/PurrPlayer.h"
+#include "support/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPromise>
 #include <QTemporaryDir>
@@ -27,18 +27,7 @@ namespace ModelTest {
 // A whole number of seconds well inside the range of exact sums with small offsets.
 inline constexpr Instant startInstant = 1'000'000'000;
 
-// Lets queued deliveries run until `done` holds; false after the time-out, which is generous
-// because only a failing test waits that long and sanitizer builds on a busy machine are slow.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using TestWait::waitFor;
 
 // Runs the event loop briefly, for checks that something does NOT happen.
 inline void settle() {

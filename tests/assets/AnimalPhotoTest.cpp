@@ -1,7 +1,7 @@
 #include "assets/photo/AnimalPhoto.h"
 
-#include "assets/HeifFixture.h"
 #include "assets/PackFixture.h"
+#include "support/HeicEncoder.h"
 
 #include <QFile>
 #include <QImage>
@@ -76,7 +76,7 @@ TEST(AnimalPhoto, AcceptsPngJpegAndHeicAndRefusesOtherFormats) {
     ASSERT_TRUE(jpeg.has_value());
     EXPECT_EQ(jpeg->image.size(), QSize(64, 48));
 
-    const QByteArray heic = HeifFixture::encode(picture);
+    const QByteArray heic = HeicEncoder::encode(picture);
     if (!heic.isEmpty()) {
         const auto decoded = AnimalPhoto::decode(heic);
         ASSERT_TRUE(decoded.has_value());

@@ -1,8 +1,8 @@
 #include "CatalogTestPack.h"
 #include "CatalogTestPrinters.h"
-#include "CatalogTestWait.h"
 #include "assets/catalog/CatCatalogController.h"
 #include "assets/catalog/CatChecksum.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestWait::waitFor;
 
 using Action = CatCatalogController::Action;
 
@@ -77,7 +79,7 @@ protected:
     }
 
     bool waitForInstall(const CatCatalogController& controller) {
-        return waitUntil([&] { return !controller.busyID(); });
+        return waitFor([&] { return !controller.busyID(); });
     }
 
     QStringList temporaryLeftovers() const {
@@ -122,7 +124,7 @@ TEST_F(CatalogController, RefreshesTheCatalogOnce) {
     controller->refresh();
     controller->refresh(); // ignored while the first runs
     EXPECT_TRUE(controller->refreshing());
-    ASSERT_TRUE(waitUntil([&] { return !controller->refreshing(); }));
+    ASSERT_TRUE(waitFor([&] { return !controller->refreshing(); }));
     EXPECT_EQ(network.calls, 1);
     EXPECT_EQ(controller->entries(), std::vector<CatCatalogEntry>{tabby});
     EXPECT_FALSE(controller->errorMessage());
@@ -130,7 +132,7 @@ TEST_F(CatalogController, RefreshesTheCatalogOnce) {
     // A failing refresh keeps what was shown.
     network.answers[catalogURL] = QByteArray("{\"version\": 2, \"cats\": []}");
     controller->refresh();
-    ASSERT_TRUE(waitUntil([&] { return !controller->refreshing(); }));
+    ASSERT_TRUE(waitFor([&] { return !controller->refreshing(); }));
     EXPECT_EQ(controller->entries(), std::vector<CatCatalogEntry>{tabby});
     EXPECT_EQ(controller->errorMessage(), "Operation failed: Unsupported catalog format: 2");
 }
@@ -246,9 +248,9 @@ TEST_F(CatalogController, DropsResultsForAControllerThatIsGone) {
     };
     controller->refresh();
     controller->install(tabby);
-    ASSERT_TRUE(waitUntil([&] { return !controller; }));
+    ASSERT_TRUE(waitFor([&] { return !controller; }));
     // The work itself still finishes; its report is dropped and its staged pack removed.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
         return QThreadPool::globalInstance()->activeThreadCount() == 0 &&
                temporaryLeftovers().isEmpty();

@@ -1,8 +1,8 @@
 #include "CatalogTestPack.h"
 #include "CatalogTestServer.h"
-#include "CatalogTestWait.h"
 #include "assets/catalog/CatCatalogController.h"
 #include "assets/catalog/CatChecksum.h"
+#include "support/WaitFor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +13,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using TestWait::waitFor;
 
 using Action = CatCatalogController::Action;
 
@@ -54,11 +56,11 @@ protected:
 
     static bool refreshed(CatCatalogController& controller) {
         controller.refresh();
-        return waitUntil([&] { return !controller.refreshing(); });
+        return waitFor([&] { return !controller.refreshing(); });
     }
     static bool installed(CatCatalogController& controller, const CatCatalogEntry& entry) {
         controller.install(entry);
-        return waitUntil([&] { return !controller.busyID(); });
+        return waitFor([&] { return !controller.busyID(); });
     }
 
     QTemporaryDir sandbox;

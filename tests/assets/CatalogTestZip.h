@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/ZipWriter.h"
+
 #include <QByteArray>
-#include <QString>
 
 #include <sys/stat.h>
 #include <vector>
@@ -28,11 +29,5 @@ public:
     QByteArray bytes() const;
 
 private:
-    struct Entry {
-        QByteArray name;
-        QByteArray data;
-        Options options;
-        bool isFolder = false;
-    };
-    std::vector<Entry> m_entries;
+    std::vector<ZipWriter::Entry> m_entries;
 };

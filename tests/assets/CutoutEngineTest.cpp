@@ -70,6 +70,21 @@ TEST(CutoutEngine, KeepsAPetWhoseHeadTouchesTheFrameInColourAndInGrey) {
     }
 }
 
+TEST(CutoutEngine, KeepsTheFurAroundAFaceThatFillsTheFrame) {
+    // A baboon's face seen so close that its fur reaches every side of the frame: the fur is as
+    // sharp as the face, so it is the rest of the animal rather than a ground to cut away.
+    const QImage photo(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/baboon.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    const auto mask = CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
+    ASSERT_TRUE(mask.has_value());
+    const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
+    EXPECT_GT(at(200, 250), 0.5f) << "the nose";
+    EXPECT_GT(at(130, 48), 0.5f) << "an eye";
+    EXPECT_GT(at(200, 6), 0.5f) << "the fur at the top of the frame";
+    EXPECT_GT(at(8, 120), 0.5f) << "the fur at the left of the frame";
+    EXPECT_GT(at(200, 394), 0.5f) << "the beard at the bottom of the frame";
+}
+
 TEST(CutoutEngine, SameInputGivesTheSameMask) {
     const QImage photo = animalOnGrass(160, 120);
     const auto first = CutoutEngine::foregroundMask(photo);

@@ -1,8 +1,10 @@
-#include "assets/HeifFixture.h"
 #include "assets/io/HeifLayout.h"
+
+#include "assets/HeifFixture.h"
 #include "assets/io/ImageCodec.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/photo/PhotoError.h"
+#include "support/HeicEncoder.h"
 
 #include <QColor>
 
@@ -17,7 +19,7 @@ protected:
     void SetUp() override {
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(QColor(30, 160, 90));
-        single = HeifFixture::encode(picture);
+        single = HeicEncoder::encode(picture);
         if (single.isEmpty())
             GTEST_SKIP() << "libheif has no HEVC encoder here";
         tile = HeifFixture::tileOf(single, QSize(64, 64));
@@ -44,7 +46,7 @@ TEST_F(HeifLayoutTest, DecodesAnImageWithItsAlpha) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 32; ++x)
             picture.setPixelColor(x, y, Qt::transparent);
-    const QByteArray file = HeifFixture::encode(picture);
+    const QByteArray file = HeicEncoder::encode(picture);
     // The alpha image is decoded beside the colour image, and counts with it.
     const auto cost = HeifLayout::primaryCost(file);
     ASSERT_TRUE(cost);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "assets/pack/AnimationManifest.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QRect>
 #include <QTemporaryDir>
 
@@ -27,13 +26,7 @@ inline QImage frameImage(QSize size, std::optional<QRect> visible = std::nullopt
     return image;
 }
 
-inline QByteArray encode(const QImage& image, const char* format = "png") {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
+using TestImages::encode;
 
 inline QByteArray png(QSize size, std::optional<QRect> visible = std::nullopt, int alpha = 255) {
     return encode(frameImage(size, visible, alpha));

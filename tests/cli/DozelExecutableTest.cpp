@@ -1,6 +1,6 @@
 #include "assets/SyntheticPhoto.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,11 +26,7 @@ QByteArray truncatedPng(const QByteArray& png) {
     return png.left(data + 4 + (png.size() - data) / 3);
 }
 QByteArray truncatedPng(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return truncatedPng(png);
+    return truncatedPng(TestImages::encode(image));
 }
 
 struct Outcome {

@@ -4,9 +4,9 @@
 // application), waits that let Qt run, and a small window that counts what reaches it.
 
 #include "support/DesktopSession.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,24 +20,11 @@ namespace DesktopTest {
 inline constexpr QSize screenSize{1280, 800};
 inline DesktopSession* session = nullptr;
 
-// Runs Qt's event loop until `done` holds; false after the (generous) time-out.
-inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using TestWait::waitFor;
 
 // Lets the server and Qt exchange what is pending, for checks that something does NOT happen.
 inline void settle(int milliseconds = 300) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    TestWait::pause(milliseconds);
 }
 
 // An ordinary application window in one flat colour that counts clicks and keeps typed text.

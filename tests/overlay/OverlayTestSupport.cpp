@@ -1,6 +1,8 @@
 #include "OverlayTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace OverlayTest {
@@ -39,6 +41,15 @@ void saveOnDesktop(const QImage& image, const QString& name) {
     painter.drawImage(0, 0, image);
     painter.end();
     desktop.save(renderFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void click(QWidget& view, QPointF at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
 }
 
 } // namespace OverlayTest

@@ -6,6 +6,7 @@
 #include "app/ModelTestSupport.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 
@@ -23,5 +24,9 @@ QString renderFolder();
 // Saves a render as people would see it on a desktop: over a plain mid-tone backdrop, so that
 // its transparent parts show as such.
 void saveOnDesktop(const QImage& image, const QString& name);
+
+// A left press and release at `at` in view coordinates, delivered to the view as the window
+// system would deliver them.
+void click(QWidget& view, QPointF at);
 
 } // namespace OverlayTest

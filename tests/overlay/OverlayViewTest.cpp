@@ -9,14 +9,12 @@
 #include "overlay/CatArtwork.h"
 #include "overlay/MotionEnvironment.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace ModelTest;
+using OverlayTest::click;
 
 void startBreak(Harness& h, bool completeBreak = false) {
     SessionSettings settings = h.model->settings();
@@ -26,15 +24,6 @@ void startBreak(Harness& h, bool completeBreak = false) {
     h.model->setOverlayPresentedAt(h.clock->now());
     h.clock->advance(3);
     h.model->tick();
-}
-
-void click(QWidget& view, QPointF at) {
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &event);
-    }
 }
 
 TEST(OverlayCardTexts, FollowThePhaseAndTheAnimal) {

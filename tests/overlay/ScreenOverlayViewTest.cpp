@@ -5,8 +5,6 @@
 #include "OverlayTestSupport.h"
 #include "overlay/ArtSpace.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 namespace {
 
 using namespace ModelTest;
+using OverlayTest::click;
 
 const ScreenOverlayLayout display(QRectF(0, 0, 1920, 1080));
 
@@ -26,16 +25,6 @@ void startBreak(Harness& h, bool completeBreak = false) {
     h.model->setOverlayPresentedAt(h.clock->now());
     h.clock->advance(3);
     h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
-}
-
-// A press and a release, delivered to the view as the window system would.
-void click(QWidget& view, QPointF at) {
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &event);
-    }
 }
 
 TEST(ScreenOverlayView, AClickOnTheAnimalWigglesAndOneOnThePlateEndsTheBreak) {

@@ -1,10 +1,11 @@
 #include "platform/ReduceMotionSetting.h"
 
+#include "support/WaitFor.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #undef signals
@@ -17,16 +18,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using TestWait::waitFor;
 
 // GSettings' memory back-end keeps values per process: each test starts from the default.
 void setAnimations(bool enabled) {

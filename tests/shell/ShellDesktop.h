@@ -6,6 +6,7 @@
 // desktop goes, also after a failure.
 
 #include "support/DesktopSession.h"
+#include "support/WaitFor.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -22,10 +23,10 @@
 namespace DesktopTest {
 
 // Lets the test's own event loop run (it may serve the bus) until `done` holds; false after the
-// time-out, which is generous because only a failing test waits that long.
-bool waitFor(const std::function<bool()>& done, int milliseconds = 60'000);
-// Runs the event loop for a while, for checks that something does NOT happen or to let time pass.
-void pause(int milliseconds);
+// time-out, longer here than elsewhere because these waits include whole application starts.
+inline bool waitFor(const std::function<bool()>& done, int milliseconds = 60'000) {
+    return TestWait::waitFor(done, milliseconds);
+}
 
 // One top-level X window as xwininfo lists it.
 struct XWindow {

@@ -1,11 +1,22 @@
-#include "core/overlay/OverlayLayout.h"
-#include "support/DesktopSession.h"
+// The guided acceptance run as a person does it: the real `dozel --acceptance` on a desktop of
+// the test's own (Xvfb and Openbox), driven only with XTest input from xdotool.
 
+#include "core/overlay/OverlayLayout.h"
+#include "localization/L10n.h"
+#include "overlay/OverlaySendBackTab.h"
+#include "overlay/OverlayView.h"
+#include "support/DesktopSession.h"
+#include "tools/acceptance/AcceptanceController.h"
+#include "tools/acceptance/AcceptanceView.h"
+#include "tools/common/EventPump.h"
+
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,8 +26,15 @@
 namespace {
 
 constexpr char secret[] = "quietsecretwords";
+constexpr QSize screenSize{1440, 900};
 
-// The report as it stands; a report that does not parse fails the test.
+bool waitFor(const std::function<bool()>& done, int seconds) {
+    for (int i = 0; i < seconds * 10 && !done(); ++i)
+        QThread::msleep(100);
+    return done();
+}
+
+// The report as it stands; a report that exists but does not parse fails the test.
 QJsonObject report(const QString& folder) {
     QFile file(QDir(folder).filePath(QStringLiteral("acceptance.json")));
     if (!file.open(QIODevice::ReadOnly))
@@ -29,88 +47,334 @@ QJsonObject report(const QString& folder) {
     return object;
 }
 
-std::string status(const QJsonObject& report, int index) {
-    return report[QStringLiteral("run")][QStringLiteral("results")][index][QStringLiteral("status")]
-        .toString()
-        .toStdString();
+QJsonObject result(const QJsonObject& report, const char* check) {
+    for (const QJsonValue& entry :
+         report[QStringLiteral("run")][QStringLiteral("results")].toArray())
+        if (entry[QStringLiteral("check")].toString() == QLatin1String(check))
+            return entry.toObject();
+    return {};
 }
 
-// A point of the card's 640 × 420 canvas on a 1440 × 900 screen without panels.
-QStringList canvas(double x, double y) {
-    const OverlayLayout layout(QRectF(0, 0, 1440, 900));
-    const double qtTop = 900 - layout.frame.bottom();
-    return {QString::number(int(layout.frame.left() + layout.scale * x)),
-            QString::number(int(qtTop + layout.scale * y))};
+std::string status(const QJsonObject& report, const char* check) {
+    return result(report, check)[QStringLiteral("status")].toString().toStdString();
 }
 
-TEST(AcceptanceOnADesktop, APersonsRunIsRecordedAndWhatTheyTypeIsNot) {
-    auto session = DesktopSession::start({.size = {1440, 900}, .windowManager = true});
+bool started(const QJsonObject& report) {
+    return report[QStringLiteral("run")].toObject().contains(QStringLiteral("startedAt"));
+}
+
+// A point of the card's 640 × 420 canvas on the session's screen (no panels: the visible frame
+// is the whole screen), in X coordinates.
+QPoint canvas(QPointF point) {
+    const OverlayLayout layout{QRectF(QPointF(0, 0), QSizeF(screenSize))};
+    const double qtTop = screenSize.height() - layout.frame.bottom();
+    return {int(layout.frame.left() + layout.scale * point.x()),
+            int(qtTop + layout.scale * point.y())};
+}
+
+QStringList at(QPoint point) {
+    return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// The run's `dozel --acceptance`, with its control window found on the desktop.
+class AcceptanceApp {
+public:
+    AcceptanceApp(DesktopSession& desktop, QString folder)
+        : desktop_(desktop)
+        , folder_(std::move(folder)) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+        process_.setProcessEnvironment(environment);
+        process_.start(QStringLiteral(DOZEL_EXECUTABLE), {QStringLiteral("--acceptance"), folder_});
+    }
+
+    ~AcceptanceApp() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(20'000);
+        }
+    }
+
+    QProcess& process() { return process_; }
+    QJsonObject report() const { return ::report(folder_); }
+
+    // Waits for the first report and the control window.
+    bool launched() {
+        if (!waitFor([&] { return !report().isEmpty(); }, 60))
+            return false;
+        const auto found = desktop_.run(QStringLiteral("xdotool"),
+                                        {"search", "--sync", "--name", "Desktop Acceptance"});
+        window_ = QString::fromLatin1(found.out.split('\n').value(0).trimmed());
+        return found.ok() && content().width() == AcceptanceView::width;
+    }
+
+    // Where the control window's content is on the screen now: the window grows with longer
+    // guidance and the window manager may move it to keep it on the screen. xwininfo, not
+    // `xdotool getwindowgeometry`: under a reparenting window manager the latter counts the
+    // frame's offset twice.
+    QRect content() const {
+        const auto info =
+            desktop_.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_});
+        QMap<QByteArray, int> values;
+        for (const QByteArray& line : info.out.split('\n'))
+            if (const qsizetype colon = line.indexOf(':'); colon > 0)
+                values[line.left(colon).trimmed()] = line.mid(colon + 1).trimmed().toInt();
+        return {values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"],
+                values["Height"]};
+    }
+
+    // Where a button of the control window is on the screen. The window lays its view out at
+    // its size; a view of our own with the same texts and fonts, at the same size, says where
+    // the button lies. Only buttons whose place depends on the window's size alone (the bottom
+    // row) can be found this way: the rows above move with the guidance text.
+    QPoint button(const QString& text) const {
+        const QRect content = this->content();
+        QTemporaryDir scratch;
+        AcceptanceController controller(scratch.path());
+        AcceptanceView view(controller);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.setFixedSize(content.size());
+        view.show();
+        view.layout()->activate();
+        for (QAbstractButton* candidate : view.findChildren<QAbstractButton*>())
+            if (candidate->text() == text)
+                return content.topLeft() + candidate->geometry().center();
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return {};
+    }
+
+    void click(QPoint point) {
+        desktop_.xdotool(QStringList{"mousemove"} + at(point));
+        QThread::msleep(300);
+        desktop_.xdotool({"click", "1"});
+    }
+
+    // Save by a click, which also leaves the keyboard on Save; then `tabs` presses of Tab move
+    // along the enabled buttons (the confirmations come first) and Space presses the one reached.
+    void pressAfterSave(int tabs) {
+        click(button(L10n::text(QStringLiteral("保存报告"))));
+        QThread::msleep(300);
+        for (int i = 0; i < tabs; ++i)
+            desktop_.xdotool({"key", "Tab"});
+        desktop_.xdotool({"key", "space"});
+    }
+
+    void kill() {
+        process_.kill();
+        process_.waitForFinished(20'000);
+    }
+
+private:
+    DesktopSession& desktop_;
+    QString folder_;
+    QProcess process_;
+    QString window_;
+};
+
+// Back-and-forth strokes over the cat until `done` (the pointer timer samples while it moves).
+void stroke(DesktopSession& desktop, const std::function<bool()>& done) {
+    for (int pass = 0; pass < 12 && !done(); ++pass)
+        for (int x = 340; x <= 430; x += 6) {
+            desktop.xdotool(QStringList{"mousemove"} +
+                            at(canvas({pass % 2 ? 770.0 - x : x, 221.0})));
+            QThread::msleep(40);
+        }
+}
+
+// Types into the probe field until the cat is there (a loaded machine may take long).
+bool typeUntilTheCatAppears(DesktopSession& desktop, AcceptanceApp& app) {
+    const auto appeared = [&] {
+        return app.report()[QStringLiteral("run")][QStringLiteral("catAppeared")].toBool();
+    };
+    for (int i = 0; i < 120 && !appeared(); ++i)
+        desktop.xdotool({"type", "--delay", "100", QString::fromLatin1(secret).left(4)});
+    return appeared();
+}
+
+// The CLIPBOARD selection's text, read as any X client reads it.
+QByteArray clipboard(const DesktopSession& desktop) {
+    xcb_connection_t* x = desktop.x();
+    const xcb_window_t window = xcb_generate_id(x);
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, window, desktop.root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t target = desktop.intern("DOZEL_TEST_CLIPBOARD");
+    xcb_convert_selection(x, window, desktop.intern("CLIPBOARD"), desktop.intern("UTF8_STRING"),
+                          target, XCB_CURRENT_TIME);
+    xcb_flush(x);
+    QByteArray text;
+    bool answered = false;
+    for (int i = 0; i < 100 && !answered; ++i) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY)
+                answered = true;
+            std::free(event);
+        }
+        if (!answered)
+            QThread::msleep(50);
+    }
+    if (answered) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            x, xcb_get_property(x, 1, window, target, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+        if (reply) {
+            text = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                              xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+    }
+    xcb_destroy_window(x, window);
+    xcb_flush(x);
+    return text;
+}
+
+// Where the compact card's send-back tab is, in card points: the strip lays it out at the
+// strip's right end, as wide as its label needs.
+QPointF sendBackTab() {
+    QWidget card;
+    const OverlaySendBackTab tab(&card);
+    const QSizeF ribbon = tab.ribbonSize(L10n::text(QStringLiteral("回去吧")));
+    const QRectF strip = OverlayView::stripRect;
+    return {strip.right() - 18 - ribbon.width() / 2, strip.center().y()};
+}
+
+TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
+    auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
     ASSERT_TRUE(session.has_value()) << session.error().toStdString();
     DesktopSession& desktop = **session;
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("run"));
+    AcceptanceApp app(desktop, folder);
+    ASSERT_TRUE(app.launched());
+    EXPECT_EQ(status(app.report(), "typingFocus"), "pending");
+    EXPECT_FALSE(started(app.report()));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("DISPLAY"), desktop.display());
-    QProcess dozel;
-    dozel.setProcessEnvironment(environment);
-    dozel.start(QStringLiteral(DOZEL_EXECUTABLE), {QStringLiteral("--acceptance"), folder});
-    const auto waitFor = [&](const std::function<bool()>& done, int seconds) {
-        for (int i = 0; i < seconds * 10 && !done(); ++i)
-            QThread::msleep(100);
-        return done();
-    };
-    ASSERT_TRUE(waitFor([&] { return !report(folder).isEmpty(); }, 60));
-    EXPECT_EQ(status(report(folder), 0), "pending");
-    QThread::msleep(1500);
-
-    // Start: the tab at the bottom left of the control window.
-    desktop.xdotool(
-        {"search", "--sync", "--name", "Desktop Acceptance", "windowactivate", "--sync"});
-    // The start tab at the bottom left of the window, 16 points from the screen's corner, as
-    // the texts lay out with the staged fonts at 96 dpi.
-    desktop.xdotool({"mousemove", "145", "843", "click", "1"});
-    const bool started = waitFor(
-        [&] { return report(folder)[QStringLiteral("run")].toObject().contains("startedAt"); }, 30);
+    app.click(app.button(QStringLiteral("Start Acceptance")));
+    const bool runStarted = waitFor([&] { return started(app.report()); }, 30);
     if (const QByteArray keep = qgetenv("DOZEL_REVIEW_RENDERS"); !keep.isEmpty())
         desktop.screenshot().save(QString::fromLocal8Bit(keep) +
                                   QStringLiteral("/desktop-start.png"));
-    if (!started) {
-        dozel.kill();
-        dozel.waitForFinished();
-        FAIL() << "the run did not start";
-    }
-    // Type into the probe field before and after the cat appears.
-    // Keep typing until the cat is there (a loaded machine may take long), then a little more.
-    const auto appeared = [&] {
-        return report(folder)[QStringLiteral("run")][QStringLiteral("catAppeared")].toBool();
+    ASSERT_TRUE(runStarted) << "the run did not start";
+
+    // Typing goes on while the cat comes and after; what was typed is in the field.
+    ASSERT_TRUE(typeUntilTheCatAppears(desktop, app));
+    desktop.xdotool({"type", "--delay", "150", secret});
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "typingFocus") == "passed"; }, 20));
+    desktop.xdotool({"key", "End", "shift+Home", "ctrl+c"});
+    EXPECT_TRUE(waitFor([&] { return clipboard(desktop).endsWith(secret); }, 10));
+
+    // A click on the cat reaches the cat (not the probe button under it); a click beside the
+    // card reaches the Pass-Through button under its transparent corner.
+    app.click(canvas({377, 208}));
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "catClick") != "pending"; }, 20));
+    app.click(canvas({50, 375}));
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "clickThrough") == "passed"; }, 20));
+
+    stroke(desktop, [&] { return status(app.report(), "petting") == "passed"; });
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "petting") == "passed"; }, 20));
+
+    // The listening confirmations and the mute step, with the keyboard from Save: only the
+    // enabled buttons take the focus.
+    app.pressAfterSave(1); // "Heard the purr"
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "audiblePurr") == "passed"; }, 20));
+    app.pressAfterSave(3); // Heard, Didn't hear, "Mute, then pet again"
+    QThread::msleep(500);
+    stroke(desktop, [&] { return status(app.report(), "mutedPetting") == "passed"; });
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "mutedPetting") == "passed"; }, 20));
+    app.pressAfterSave(1); // "Confirm silence", the purr pair and mute are off now
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "silentPurr") == "passed"; }, 20));
+
+    // Sending the cat back ends the break and the run.
+    app.click(canvas(sendBackTab()));
+    EXPECT_TRUE(waitFor([&] { return status(app.report(), "dismissal") == "passed"; }, 30));
+    const QString before = app.report()[QStringLiteral("recordedAt")].toString();
+    QThread::msleep(1100); // the report's time has whole seconds
+    app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+    EXPECT_TRUE(waitFor(
+        [&] { return app.report()[QStringLiteral("recordedAt")].toString() != before; }, 20));
+
+    const QJsonObject last = app.report();
+    const std::vector<std::pair<const char*, const char*>> expected{
+        {"typingFocus",
+         "native key edit after cat appearance; same-app field remained first responder"},
+        {"catClick", "cat action during routed native mouse event"},
+        {"clickThrough", "native mouse action delivered to owned underlying button"},
+        {"petting", "live pointer polling triggered purr feedback with sound enabled"},
+        {"audiblePurr", "user-reported listening confirmation"},
+        {"mutedPetting", "live pointer polling triggered purr feedback with sound disabled"},
+        {"silentPurr", "user-reported listening confirmation"},
+        {"dismissal", "break completed and owned overlay removed"},
     };
-    for (int i = 0; i < 120 && !appeared(); ++i)
-        desktop.xdotool({"type", "--delay", "100", QString::fromLatin1(secret).left(4)});
-    ASSERT_TRUE(appeared());
-    desktop.xdotool({"type", "--delay", "200", secret});
-    EXPECT_TRUE(waitFor([&] { return status(report(folder), 0) == "passed"; }, 20));
-    QThread::msleep(600);
-    desktop.xdotool(QStringList{"mousemove"} + canvas(50, 375));
-    QThread::msleep(600);
-    desktop.xdotool({"click", "1"});
-    EXPECT_TRUE(waitFor([&] { return status(report(folder), 2) == "passed"; }, 30));
-
-    for (int stroke = 0; stroke < 12 && status(report(folder), 3) != "passed"; ++stroke)
-        for (int x = 340; x <= 430; x += 6) {
-            desktop.xdotool(QStringList{"mousemove"} + canvas(stroke % 2 ? 770 - x : x, 221));
-            QThread::msleep(40);
-        }
-    EXPECT_TRUE(waitFor([&] { return status(report(folder), 3) == "passed"; }, 30));
-
-    const QJsonObject last = report(folder);
-    dozel.terminate();
-    dozel.waitForFinished(20'000);
-    const QByteArray logs = dozel.readAllStandardOutput() + dozel.readAllStandardError();
-    EXPECT_FALSE(logs.contains(secret));
+    for (const auto& [check, evidence] : expected) {
+        SCOPED_TRACE(check);
+        EXPECT_EQ(status(last, check), "passed");
+        EXPECT_EQ(result(last, check)[QStringLiteral("evidence")].toString().toStdString(),
+                  evidence);
+    }
     EXPECT_EQ(last[QStringLiteral("mode")].toString(), QStringLiteral("guided-user-input"));
-    EXPECT_FALSE(last[QStringLiteral("completeInScope")].toBool(true));
+    EXPECT_TRUE(last[QStringLiteral("completeInScope")].toBool());
+    EXPECT_EQ(last[QStringLiteral("displayCount")].toInt(), 1);
+    EXPECT_FALSE(last[QStringLiteral("run")][QStringLiteral("typingInterrupted")].toBool(true));
+
+    app.process().terminate();
+    EXPECT_TRUE(app.process().waitForFinished(20'000));
+    const QByteArray logs =
+        app.process().readAllStandardOutput() + app.process().readAllStandardError();
+    EXPECT_FALSE(logs.contains(secret)) << logs.toStdString();
+}
+
+// The report is replaced whole or not at all: a kill -9 at any moment leaves the last complete
+// report. The moments: amid a burst of saves, as a run starts, and as the cat appears and the
+// typing check is decided; each later launch on the same folder starts afresh.
+TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
+    auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
+    ASSERT_TRUE(session.has_value()) << session.error().toStdString();
+    DesktopSession& desktop = **session;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("run"));
+    const auto complete = [](const QJsonObject& report) {
+        return report[QStringLiteral("mode")] == QStringLiteral("guided-user-input") &&
+               report[QStringLiteral("run")][QStringLiteral("results")].toArray().size() == 8 &&
+               report[QStringLiteral("limitations")].toArray().size() == 4;
+    };
+    const std::vector<std::pair<const char*, std::function<void(AcceptanceApp&)>>> moments{
+        {"amid a burst of saves",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+             QProcess burst;
+             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+             environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+             burst.setProcessEnvironment(environment);
+             burst.start(QStringLiteral("xdotool"),
+                         {"key", "--repeat", "400", "--delay", "4", "space"});
+             ASSERT_TRUE(burst.waitForStarted());
+             QThread::msleep(700);
+             EXPECT_EQ(burst.state(), QProcess::Running) << "the burst was over before the kill";
+             app.kill();
+             burst.kill();
+             burst.waitForFinished();
+         }},
+        {"as a run starts",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(QStringLiteral("Start Acceptance")));
+             app.kill();
+         }},
+        {"as the cat appears",
+         [&](AcceptanceApp& app) {
+             app.click(app.button(QStringLiteral("Start Acceptance")));
+             ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
+             ASSERT_TRUE(typeUntilTheCatAppears(desktop, app));
+             desktop.xdotool({"type", "--delay", "20", secret});
+             app.kill();
+         }},
+    };
+    for (const auto& [moment, act] : moments) {
+        SCOPED_TRACE(moment);
+        AcceptanceApp app(desktop, folder);
+        ASSERT_TRUE(app.launched());
+        act(app);
+        ASSERT_EQ(app.process().state(), QProcess::NotRunning);
+        EXPECT_TRUE(complete(app.report()));
+    }
 }
 
 } // namespace

@@ -53,6 +53,10 @@ std::vector<Expected> reviewImages() {
         for (const char* name : names)
             images.push_back({QString::fromLatin1(name) + QStringLiteral(".png"), size});
     };
+    add({560, 700},
+        {"animal-settings-default", "animal-settings-imported", "animal-settings-error",
+         "animal-cutout-selected", "animal-original-selected", "animal-cutout-processing",
+         "animal-cutout-failure", "roaming-settings", "animation-pack-settings"});
     add({656, 536},
         {"settings-idle", "settings-working", "settings-paused", "settings-resting",
          "settings-complete-break", "settings-duration-custom", "settings-duration-demo"});
@@ -113,11 +117,13 @@ TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
     const QSize acceptance = pngSize(QDir(first).filePath(QStringLiteral("acceptance-intro.png")));
     EXPECT_EQ(acceptance.width(), 410);
     EXPECT_GE(acceptance.height(), 660);
-    for (const char* notesPanel :
-         {"settings-notes-panel.png", "settings-notes-complete-break.png"}) {
+    // The popover contents: a fixed width, and never shorter than their frame.
+    for (const auto& [notesPanel, minimumHeight] : {std::pair{"settings-notes-panel.png", 170},
+                                                    {"settings-notes-complete-break.png", 170},
+                                                    {"photo-notes-panel.png", 280}}) {
         const QSize size = pngSize(QDir(first).filePath(QString::fromLatin1(notesPanel)));
         EXPECT_EQ(size.width(), 352) << notesPanel;
-        EXPECT_GE(size.height(), 170) << notesPanel;
+        EXPECT_GE(size.height(), minimumHeight) << notesPanel;
     }
 
     QFile purr(QDir(first).filePath(QStringLiteral("purr.wav")));
@@ -146,6 +152,14 @@ TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
     ASSERT_EQ(dozel({QStringLiteral("--render-previews"), second}).status, 0);
     const QMap<QString, QByteArray> a = contents(first);
     const QMap<QString, QByteArray> b = contents(second);
+
+    // The removal steps change what the window shows: first a removal in progress, then its
+    // failure.
+    EXPECT_NE(a.value(QStringLiteral("animal-cutout-processing.png")),
+              a.value(QStringLiteral("animal-original-selected.png")));
+    EXPECT_NE(a.value(QStringLiteral("animal-cutout-failure.png")),
+              a.value(QStringLiteral("animal-cutout-processing.png")));
+
     ASSERT_EQ(a.keys(), b.keys());
     for (auto it = a.cbegin(); it != a.cend(); ++it)
         EXPECT_TRUE(it.value() == b.value(it.key())) << it.key().toStdString() << " differs";
@@ -174,6 +188,12 @@ TEST(PreviewRender, BuiltInPackEveryClipAndItsSummary) {
     EXPECT_EQ(run.output, QStringLiteral("Rendered pack previews to ") + out + u'\n');
 
     EXPECT_EQ(pngSize(QDir(out).filePath(QStringLiteral("pack-main-window.png"))), QSize(656, 536));
+    EXPECT_EQ(pngSize(QDir(out).filePath(QStringLiteral("pack-animal-window.png"))),
+              QSize(560, 700));
+    const QSize provenance =
+        pngSize(QDir(out).filePath(QStringLiteral("pack-provenance-panel.png")));
+    EXPECT_EQ(provenance.width(), 372);
+    EXPECT_GE(provenance.height(), 260);
     EXPECT_EQ(pngSize(QDir(out).filePath(QStringLiteral("pack-sleep.png"))), QSize(600, 330));
     for (const char* clip : {"entry", "click", "pet", "leave"})
         for (int i = 0; i < 6; ++i) {
@@ -202,7 +222,9 @@ TEST(PreviewRender, OutsidePackOfOneClipAndAnInvalidPack) {
     const QString out = scratch.filePath(QStringLiteral("out"));
     ASSERT_EQ(dozel({QStringLiteral("--render-animation-pack"), pack, out}).status, 0);
     EXPECT_EQ(QDir(out).entryList(QDir::Files),
-              (QStringList{QStringLiteral("pack-main-window.png"),
+              (QStringList{QStringLiteral("pack-animal-window.png"),
+                           QStringLiteral("pack-main-window.png"),
+                           QStringLiteral("pack-provenance-panel.png"),
                            QStringLiteral("pack-render.json"), QStringLiteral("pack-sleep.png")}));
     const QJsonObject object = jsonObject(QDir(out).filePath(QStringLiteral("pack-render.json")));
     EXPECT_EQ(object.value(QStringLiteral("frames")).toInt(), 1);

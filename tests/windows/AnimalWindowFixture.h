@@ -1,15 +1,16 @@
 #pragma once
 
+#include "WindowTestSupport.h"
 #include "app/model/Clock.h"
 #include "app/model/DozelModel.h"
 #include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/selection/AnimalStore.h"
+#include "support/TestImages.h"
+#include "support/WaitFor.h"
 #include "windows/animal/AnimalSettingsView.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+
+using TestWait::waitFor;
 
 // An animal window on a model with a manual clock, its own selection file and catalog folder,
 // shown on the offscreen platform.
@@ -57,11 +60,7 @@ protected:
         painter.drawEllipse(QRectF(120, 110, 220, 150));
         painter.drawEllipse(QRectF(290, 60, 110, 110));
         painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
+        return TestImages::encode(image);
     }
 
     // A cutout that never ends by itself: the test finishes or drops it.
@@ -82,29 +81,6 @@ protected:
             promise.finish();
             return promise.future();
         };
-    }
-
-    static bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
-
-    // The window as it looks now, kept when DOZEL_REVIEW_DIR names a folder.
-    void keep(QWidget& widget, const QString& name) {
-        QApplication::processEvents();
-        const QImage image = widget.grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(folderName);
-        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
     }
 
     QTemporaryDir folder;

@@ -28,19 +28,7 @@ TEST(CatalogTexts, RowLinesFollowTheEntry) {
     EXPECT_EQ(CatalogTexts::source(entry), "Source: Ana");
 }
 
-class CatalogWindow : public CatalogWindowFixture, public testing::Test {
-protected:
-    void keep(const QString& name) {
-        QApplication::processEvents();
-        const QImage image = view->grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(folderName);
-        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
-    }
-};
+class CatalogWindow : public CatalogWindowFixture, public testing::Test {};
 
 TEST_F(CatalogWindow, TheReservedDefaultAddressShowsTheNetworkErrorLineNotAHang) {
     const auto url = CatCatalogLocation::url(QString(), QString());
@@ -52,7 +40,7 @@ TEST_F(CatalogWindow, TheReservedDefaultAddressShowsTheNetworkErrorLineNotAHang)
     EXPECT_TRUE(window.errorLine()->text().startsWith(L10n::text("操作失败：{0}").left(5)))
         << window.errorLine()->text().toStdString();
     EXPECT_FALSE(window.emptyNote()->isHidden());
-    keep(QStringLiteral("catalog-unreachable-en"));
+    keep(*view, QStringLiteral("catalog-unreachable-en"));
 }
 
 TEST_F(CatalogWindow, ABreakDisablesDownloadUpdateAndRemoveButNotRefresh) {
@@ -124,23 +112,23 @@ TEST_P(CatalogWindowReview, EntriesInstalledBusyAndErrorStates) {
     ASSERT_EQ(window.rows().size(), 4u);
     EXPECT_EQ(window.row("tabby")->shownAction(), Action::update);
     EXPECT_EQ(window.row("retired")->nameText(), "Test cat retired");
-    keep(QStringLiteral("catalog-entries-%1").arg(tag));
+    keep(*view, QStringLiteral("catalog-entries-%1").arg(tag));
 
     window.row("ginger")->actionButton()->click();
     ASSERT_TRUE(waitFor([&] { return window.row("ginger")->shownAction() == Action::installed; }));
-    keep(QStringLiteral("catalog-installed-%1").arg(tag));
+    keep(*view, QStringLiteral("catalog-installed-%1").arg(tag));
 
     window.row("calico")->actionButton()->click();
     ASSERT_EQ(window.row("calico")->shownAction(), Action::busy);
     EXPECT_FALSE(window.refreshButton()->isEnabled());
     EXPECT_FALSE(window.row("tabby")->actionButton()->isEnabled());
     EXPECT_TRUE(window.row("ginger")->removeButton()->isEnabled());
-    keep(QStringLiteral("catalog-busy-%1").arg(tag));
+    keep(*view, QStringLiteral("catalog-busy-%1").arg(tag));
     // The stalled download ends in the error line; the entries stay.
     ASSERT_TRUE(waitFor([&] { return !window.controller().busyID(); }));
     EXPECT_FALSE(window.errorLine()->isHidden());
     EXPECT_EQ(window.rows().size(), 4u);
-    keep(QStringLiteral("catalog-error-%1").arg(tag));
+    keep(*view, QStringLiteral("catalog-error-%1").arg(tag));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CatalogWindowReview,

@@ -7,11 +7,11 @@
 #include "assets/CatalogTestServer.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/catalog/CatChecksum.h"
+#include "support/WaitFor.h"
 #include "windows/catalog/CatCatalogView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -19,6 +19,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+
+using TestWait::waitFor;
 
 // A catalog window on a model of its own, over a store in a temporary folder and the catalog
 // tests' HTTPS server on this machine.
@@ -80,17 +82,6 @@ public:
     void install(const QString& id, qint64 version) {
         CatalogTestPack::make(id, version).writeTo(store->folder(id));
         model->refreshInstalledCats();
-    }
-
-    static bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > milliseconds)
-                return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
     }
 
     bool refreshed() {

@@ -3,6 +3,7 @@
 #include "localization/L10n.h"
 #include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperButton.h"
+#include "support/TestImages.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
@@ -16,7 +17,6 @@
 #include "windows/settings/SettingsNotes.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -284,14 +284,6 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
 
 namespace {
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 AnimalChip* chipFor(SettingsView& window, const AnimalSource& source) {
     for (AnimalChip* chip : window.sessionColumn()->chipRow()->chips()) {
         if (chip->source() == source)
@@ -309,7 +301,7 @@ TEST_F(SettingsView_, ChipsFollowTheChoicesAndTheBreak) {
     // An imported photo brings its chip, selected.
     QImage photo(64, 48, QImage::Format_ARGB32_Premultiplied);
     photo.fill(QColor(200, 120, 40));
-    model->importAnimalData(pngOf(photo));
+    model->importAnimalData(TestImages::encode(photo));
     ASSERT_NE(chipFor(window, AnimalSource::photo()), nullptr);
     EXPECT_TRUE(chipFor(window, AnimalSource::photo())->isSelected());
     EXPECT_EQ(window.sessionColumn()->animalLink()->text(), QStringLiteral("Change Animal Photo…"));

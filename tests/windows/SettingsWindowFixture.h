@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WindowTestSupport.h"
 #include "app/model/Clock.h"
 #include "app/model/DozelModel.h"
 #include "app/model/MemoryPreferences.h"
@@ -7,7 +8,6 @@
 #include "windows/settings/SettingsView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,15 +53,6 @@ protected:
     QImage capture() {
         QApplication::processEvents();
         return view->grab().toImage();
-    }
-
-    // Writes a review image when DOZEL_REVIEW_DIR names a folder.
-    void keep(const QImage& image, const QString& name) {
-        const QString folderName = qEnvironmentVariable("DOZEL_REVIEW_DIR");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(folderName);
-        image.save(QDir(folderName).filePath(name + QStringLiteral(".png")));
     }
 
     QTemporaryDir folder;

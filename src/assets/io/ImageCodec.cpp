@@ -196,7 +196,9 @@ std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // Qt's PNG writer takes the zlib level as a quality: level = (100 - quality) * 9 / 91.
-    writer.setQuality(50);
+    // Level 2: a 1024-pixel photo encodes in two thirds of the time that level 4 takes, for a
+    // file about an eighth larger; every import and cutout waits for this encode.
+    writer.setQuality(79);
     if (!writer.canWrite())
         return std::unexpected(EncodeFailure::noEncoder);
     if (fresh.isNull() || !writer.write(fresh))

@@ -43,6 +43,9 @@ constexpr double framePenalty = 0.5;
 constexpr double nearlyAsTrusted = 0.03;
 // How much a result gains for each doubling of the sharpness of the subject over its ground.
 constexpr double focusWeight = 0.1;
+// A subject less sharp than its ground by this factor or more was seen close up: the ground is
+// the rest of the animal.
+constexpr double closeUpFocus = 1.5;
 // Pieces of the subject smaller than this share of the largest piece are specks of the ground.
 constexpr double keptPieceShare = 0.15;
 // Enclosed gaps smaller than this share of the image are texture, not holes in the subject.
@@ -166,22 +169,37 @@ bool isGrey(const cv::Mat& colour, const cv::Mat& visible) {
     return cv::mean(redGreen, visible)[0] + cv::mean(greenBlue, visible)[0] < greyChroma;
 }
 
-// Edge-preserving smoothing of `mask` steered by `guide` (both CV_32F): the soft mask follows
-// the photo's own edges instead of the blocky outline of the working copy.
-cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& mask, int radius, double epsilon) {
-    const cv::Size window(2 * radius + 1, 2 * radius + 1);
+// Edge-preserving smoothing of a mask (CV_32F, 0 to 1) steered by `guide` (CV_32F, the photo's
+// grey levels at full size): the soft mask follows the photo's own edges instead of the blocky
+// outline of the working copy. The filter's linear coefficients vary slowly, so they are worked
+// out on a copy `step` times smaller and only applied at full size, which keeps the cost of the
+// window's sums from growing with the photo.
+cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& mask, int radius, double epsilon,
+                     int step) {
+    const cv::Size reduced(std::max(1, guide.cols / step), std::max(1, guide.rows / step));
+    cv::Mat smallGuide;
+    cv::resize(guide, smallGuide, reduced, 0, 0, cv::INTER_AREA);
+    cv::Mat smallMask;
+    cv::resize(mask, smallMask, reduced, 0, 0,
+               mask.cols > reduced.width ? cv::INTER_AREA : cv::INTER_LINEAR);
+    const int reach = std::max(1, radius / step);
+    const cv::Size window(2 * reach + 1, 2 * reach + 1);
     auto box = [&](const cv::Mat& source) {
         cv::Mat result;
         cv::boxFilter(source, result, CV_32F, window, cv::Point(-1, -1), true, cv::BORDER_REFLECT);
         return result;
     };
-    const cv::Mat meanGuide = box(guide);
-    const cv::Mat meanMask = box(mask);
-    const cv::Mat varianceGuide = box(guide.mul(guide)) - meanGuide.mul(meanGuide);
-    const cv::Mat covariance = box(guide.mul(mask)) - meanGuide.mul(meanMask);
+    const cv::Mat meanGuide = box(smallGuide);
+    const cv::Mat meanMask = box(smallMask);
+    const cv::Mat varianceGuide = box(smallGuide.mul(smallGuide)) - meanGuide.mul(meanGuide);
+    const cv::Mat covariance = box(smallGuide.mul(smallMask)) - meanGuide.mul(meanMask);
     const cv::Mat slope = covariance / (varianceGuide + epsilon);
     const cv::Mat offset = meanMask - slope.mul(meanGuide);
-    return box(slope).mul(guide) + box(offset);
+    cv::Mat fullSlope;
+    cv::Mat fullOffset;
+    cv::resize(box(slope), fullSlope, guide.size(), 0, 0, cv::INTER_LINEAR);
+    cv::resize(box(offset), fullOffset, guide.size(), 0, 0, cv::INTER_LINEAR);
+    return fullSlope.mul(guide) + fullOffset;
 }
 
 // What a candidate is judged by: the pixels that count and how sharp each part of the photo is.
@@ -214,6 +232,8 @@ public:
 
     const cv::Mat& subject() const { return subjectMask; }
     double score() const { return trust; }
+    // How many times sharper the subject is than its ground.
+    double focusRatio() const { return sharperBy; }
 
 private:
     void judge(const cv::Mat& image, const Judging& judging) {
@@ -228,11 +248,10 @@ private:
         // Trusted: a subject whose colours the background does not share, that leaves the frame
         // to the background, and that the camera focused on rather than on its ground.
         const cv::Mat background = visible & ~subjectMask;
-        const double focusRatio = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
-                                  (cv::mean(judging.sharpness, background)[0] + 1e-6);
+        sharperBy = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
+                    (cv::mean(judging.sharpness, background)[0] + 1e-6);
         trust = 1.0 - colourOverlap(image, subjectMask, visible, 8) -
-                framePenalty * frameShare(subjectMask, visible) +
-                focusWeight * std::log(focusRatio);
+                framePenalty * frameShare(subjectMask, visible) + focusWeight * std::log(sharperBy);
     }
 
     cv::Mat labels; // GrabCut's
@@ -240,6 +259,7 @@ private:
     cv::Mat foregroundModel;
     cv::Mat subjectMask; // 0/255
     double trust = -1.0;
+    double sharperBy = 1.0;
 };
 
 std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
@@ -252,12 +272,14 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     const Planes full = planesOf(rgba);
 
     const double scale = std::min(1.0, double(workingLongSide) / std::max(width, height));
-    Planes working{full.colour.clone(), full.alpha.clone()};
+    Planes working; // changed below, so never sharing the full-size planes' pixels
     if (scale < 1.0) {
         const cv::Size size(std::max(1, static_cast<int>(std::lround(width * scale))),
                             std::max(1, static_cast<int>(std::lround(height * scale))));
         cv::resize(full.colour, working.colour, size, 0, 0, cv::INTER_AREA);
         cv::resize(full.alpha, working.alpha, size, 0, 0, cv::INTER_AREA);
+    } else {
+        working = Planes{full.colour.clone(), full.alpha.clone()};
     }
     const cv::Mat visible = working.alpha >= visibleAlpha;
     const int visibleCount = cv::countNonZero(visible);
@@ -301,11 +323,6 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     std::optional<Candidate> best;
     std::vector<Candidate> candidates;
     for (const auto seeding : CutoutSeeds::allSeedings) {
-        if (!colourful && seeding == CutoutSeeds::Seeding::border) {
-            // A grey subject shares the grey levels of its ground; without a hint of where it
-            // lies, the border seeding keeps both.
-            continue;
-        }
         if (stop.stop_requested()) {
             return std::unexpected(CutoutCancelled{});
         }
@@ -316,25 +333,41 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
             best = std::move(candidate);
         }
     }
-    for (int round = 1; round < rounds; ++round) {
-        if (stop.stop_requested()) {
-            return std::unexpected(CutoutCancelled{});
-        }
-        best->refine(seen, judging);
-    }
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});
     }
     if (best->score() < 0.0) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
-    // Results trusted nearly as much as the best one each found part of the subject: a seeding
-    // that keeps the head may lose a paw that another one keeps.
-    cv::Mat subject = best->subject().clone();
-    for (const auto& candidate : candidates) {
-        if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
-            subject |= candidate.subject();
+    cv::Mat subject;
+    if (best->focusRatio() * closeUpFocus < 1.0) {
+        // The ground around the best subject is clearly sharper than the subject itself: the
+        // camera had it in focus as well. In a close-up that ground is the rest of the animal,
+        // fur around a face that fills the frame, so the subject is let reach the frame.
+        Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
+        closeUp.refine(seen, judging);
+        if (closeUp.score() >= 0.0) {
+            subject = closeUp.subject().clone();
         }
+    }
+    if (subject.empty()) {
+        for (int round = 1; round < rounds; ++round) {
+            if (stop.stop_requested()) {
+                return std::unexpected(CutoutCancelled{});
+            }
+            best->refine(seen, judging);
+        }
+        // Results trusted nearly as much as the best one each found part of the subject: a
+        // seeding that keeps the head may lose a paw that another one keeps.
+        subject = best->subject().clone();
+        for (const auto& candidate : candidates) {
+            if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
+                subject |= candidate.subject();
+            }
+        }
+    }
+    if (stop.stop_requested()) {
+        return std::unexpected(CutoutCancelled{});
     }
     if (colourOverlap(seen, subject, visible, 16) >= maximumOverlap) {
         return std::unexpected(BackgroundRemovalError::noForeground());
@@ -342,14 +375,11 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
 
     cv::Mat hard;
     subject.convertTo(hard, CV_32F, 1.0 / 255.0);
-    if (scale < 1.0) {
-        cv::resize(hard, hard, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
-    }
     cv::Mat guide;
     cv::cvtColor(full.colour, guide, cv::COLOR_RGB2GRAY);
     guide.convertTo(guide, CV_32F, 1.0 / 255.0);
     const int radius = std::max(2, static_cast<int>(std::ceil(1.0 / scale)) + 1);
-    cv::Mat soft = guidedFilter(guide, hard, radius, 1e-3);
+    cv::Mat soft = guidedFilter(guide, hard, radius, 1e-3, std::max(1, radius / 3));
     cv::min(cv::max(soft, 0.0), 1.0, soft);
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});

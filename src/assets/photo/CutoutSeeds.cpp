@@ -31,6 +31,9 @@ double backgroundPercentile(Seeding seeding) {
 }
 // Colour groups along the frame: enough for a floor, a wall and a shadow.
 constexpr int borderColourGroups = 6;
+// The share of the band along the frame (in percent), its most blurred or plainest pixels, that
+// the close-up seeding takes for sure background.
+constexpr double closeUpBackgroundPercentile = 10.0;
 constexpr std::uint64_t randomSeed = 0x646f7a656c2d7365ULL;
 
 float percentile(const cv::Mat& values, double share) {
@@ -162,18 +165,14 @@ cv::Mat greyFeatures(const cv::Mat& grey) {
 Seeder::Seeder(const cv::Mat& image, bool colourful)
     : size(image.size())
     , centre(centrePrior(image.size())) {
-    const cv::Mat unlike = (normalised(borderContrast(image, colourful)) +
-                            normalised(focusMap(greyOf(image, colourful)))) *
-                           0.5;
+    focus = focusMap(greyOf(image, colourful));
+    const cv::Mat unlike = (normalised(borderContrast(image, colourful)) + normalised(focus)) * 0.5;
     distinct = unlike * (1.0 - centreWeight) + centre * centreWeight;
 }
 
 cv::Mat Seeder::labels(Seeding seeding) const {
     cv::Mat labels(size, CV_8U, cv::Scalar(cv::GC_PR_FGD));
     switch (seeding) {
-    case Seeding::border:
-        labels.setTo(cv::GC_PR_BGD, borderMask(size));
-        break;
     case Seeding::centre:
         labels.setTo(cv::GC_PR_BGD, centre < 0.5);
         break;
@@ -182,6 +181,23 @@ cv::Mat Seeder::labels(Seeding seeding) const {
     case Seeding::distinctNarrow:
         labels.setTo(cv::GC_PR_BGD, distinct < percentile(distinct, backgroundPercentile(seeding)));
         break;
+    case Seeding::closeUp: {
+        // Definite, not probable: with nearly every pixel probable subject, the colour models
+        // would otherwise soon take the whole frame for the subject.
+        const cv::Mat band = borderMask(size);
+        std::vector<float> values;
+        values.reserve(size_t(cv::countNonZero(band)));
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                if (band.at<uchar>(y, x) != 0) {
+                    values.push_back(focus.at<float>(y, x));
+                }
+            }
+        }
+        const float blurred = percentile(cv::Mat(values, false), closeUpBackgroundPercentile);
+        labels.setTo(cv::GC_BGD, band & (focus <= blurred));
+        break;
+    }
     }
     return labels;
 }

@@ -12,17 +12,21 @@
 namespace CutoutSeeds {
 
 enum class Seeding {
-    border, // everything is probably subject but a band along the frame
     centre, // an oval around the middle of the frame
     // What differs most from the colours along the frame and is sharpest, towards the middle,
     // taking the given share of the photo: subjects come large and small.
     distinctBroad,
     distinct,
     distinctNarrow,
+    // Everything is probably subject; only the most blurred or plainest parts of the band along
+    // the frame are surely background: a close-up's subject fills the frame wherever the camera
+    // had it in focus. Not among allSeedings: the engine tries it only on a photo that looks like
+    // such a close-up.
+    closeUp,
 };
 
-inline constexpr std::array allSeedings{Seeding::border, Seeding::centre, Seeding::distinctBroad,
-                                        Seeding::distinct, Seeding::distinctNarrow};
+inline constexpr std::array allSeedings{Seeding::centre, Seeding::distinctBroad, Seeding::distinct,
+                                        Seeding::distinctNarrow};
 
 // The width of the band along the frame, in pixels of an image of `size`.
 int borderBand(cv::Size size);
@@ -53,6 +57,7 @@ private:
     cv::Size size;
     cv::Mat centre;   // CV_32F, 1 in the middle of the frame
     cv::Mat distinct; // CV_32F, how much each pixel looks like a subject, 0 to 1
+    cv::Mat focus;    // CV_32F, focusMap of the image
 };
 
 } // namespace CutoutSeeds

@@ -407,9 +407,10 @@ void AcceptanceController::exportReport() {
     const auto folder = ToolFiles::makeFolder(directory_);
     std::expected<void, DozelError> written = folder;
     if (written) {
-        const QByteArray bytes =
+        const auto bytes =
             AcceptanceReport::encode(run_, int(screens_().size()), QDateTime::currentDateTimeUtc());
-        written = writer_(bytes, reportPath());
+        written = bytes ? writer_(*bytes, reportPath())
+                        : std::unexpected(ToolFiles::writeError(reportPath(), bytes.error()));
     }
     if (written) {
         if (saveError_) {

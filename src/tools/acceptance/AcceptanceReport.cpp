@@ -1,13 +1,14 @@
 #include "tools/acceptance/AcceptanceReport.h"
 
+#include "app/cli/PrettyJson.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace AcceptanceReport {
 
-QByteArray encode(const AcceptanceRun& run, int displayCount, const QDateTime& recordedAt) {
-    // QJsonObject keeps its keys sorted, which is the order the report promises.
+std::expected<QByteArray, QString> encode(const AcceptanceRun& run, int displayCount,
+                                          const QDateTime& recordedAt) {
     QJsonObject report;
     report.insert(QStringLiteral("mode"), QLatin1String(mode));
     report.insert(QStringLiteral("recordedAt"), recordedAt.toUTC().toString(Qt::ISODate));
@@ -16,7 +17,7 @@ QByteArray encode(const AcceptanceRun& run, int displayCount, const QDateTime& r
     report.insert(QStringLiteral("run"), run.toJson());
     report.insert(QStringLiteral("limitations"),
                   QJsonArray::fromStringList(AcceptanceRun::limitations()));
-    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+    return PrettyJson::write(report);
 }
 
 } // namespace AcceptanceReport

@@ -4,7 +4,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
-#include "windows/settings/SettingsView.h"
+#include "tools/render/ReviewWindows.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -72,12 +72,10 @@ Result renderPack(const QString& packFolder, const QString& folder) {
     ManualClock& clock = *review.clock;
     model.importAnimationPack(pack);
     model.start();
-    {
-        SettingsView settings(model);
-        TRY(capture(settings, {656, 536}, in(folder, QStringLiteral("pack-main-window.png")),
-                    review.clock));
-    }
-    // "pack-animal-window.png" and "pack-provenance-panel.png" come with the animal window.
+    TRY(ReviewWindows::settings(review, in(folder, QStringLiteral("pack-main-window.png"))));
+    TRY(ReviewWindows::animal(review, in(folder, QStringLiteral("pack-animal-window.png"))));
+    TRY(ReviewWindows::packProvenance(review,
+                                      in(folder, QStringLiteral("pack-provenance-panel.png"))));
 
     model.stop();
     model.callCat();

@@ -11,7 +11,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/render/ReviewModels.h"
 #include "tools/render/ReviewProvenance.h"
-#include "windows/settings/SettingsView.h"
+#include "tools/render/ReviewWindows.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,7 +29,6 @@ using ReviewModels::failure;
 
 constexpr QSize artSize{600, 330};
 constexpr QSize cardSize{640, 420};
-constexpr QSize settingsSize{656, 536};
 
 // The sequences that the original steps ran on the wall clock get fixed starts of their own.
 constexpr Instant screenLayoutsStart = 50000;
@@ -52,11 +51,6 @@ Result captureScreen(const ReviewModels::Review& review, QSizeF size, bool anima
     const ScreenOverlayLayout layout(QRectF(QPointF(), size));
     ScreenOverlayView view(review.model.get(), layout, animated, date, reducedMotion);
     return capture(view, size.toSize(), path, review.clock);
-}
-
-Result captureSettings(const ReviewModels::Review& review, const QString& path) {
-    SettingsView view(*review.model);
-    return capture(view, settingsSize, path, review.clock);
 }
 
 std::expected<QByteArray, DozelError> encodePng(const QImage& image) {
@@ -196,7 +190,8 @@ Result renderRoamingPhoto(const QString& folder) {
     model.importAnimalData(*artwork);
     model.selectPhotoEffect(PhotoEffect::roam);
     model.setRainbowOutline(true);
-    // "roaming-settings.png" and "photo-notes-panel.png" come with the animal window.
+    TRY(ReviewWindows::animal(review, in(folder, QStringLiteral("roaming-settings.png"))));
+    TRY(ReviewWindows::photoNotes(review, in(folder, QStringLiteral("photo-notes-panel.png"))));
     model.callCat();
     model.setOverlayPresentedAt(review.clock->now());
     for (const int offset : {1, 4, 8, 12}) {
@@ -229,9 +224,10 @@ Result renderDurationValues(const QString& folder) {
     ReviewModels::Review review = ReviewModels::make(durationsStart);
     ReviewModels::changeSettings(*review.model, [](SessionSettings& s) { s.workSeconds = 2220; });
     ReviewModels::changeSettings(*review.model, [](SessionSettings& s) { s.breakSeconds = 720; });
-    TRY(captureSettings(review, in(folder, QStringLiteral("settings-duration-custom.png"))));
+    TRY(ReviewWindows::settings(review,
+                                in(folder, QStringLiteral("settings-duration-custom.png"))));
     ReviewModels::Review demo = ReviewModels::make(durationsStart, true);
-    return captureSettings(demo, in(folder, QStringLiteral("settings-duration-demo.png")));
+    return ReviewWindows::settings(demo, in(folder, QStringLiteral("settings-duration-demo.png")));
 }
 
 Result renderAnimationFixture(const QString& folder) {
@@ -280,7 +276,7 @@ Result renderAnimationFixture(const QString& folder) {
     ReviewModels::Review review = ReviewModels::make(start);
     DozelModel& model = *review.model;
     model.importAnimationPack(*pack);
-    // "animation-pack-settings.png" comes with the animal window.
+    TRY(ReviewWindows::animal(review, in(folder, QStringLiteral("animation-pack-settings.png"))));
     model.callCat();
     model.setOverlayPresentedAt(review.clock->now());
     const QSizeF canvas{960, 570};

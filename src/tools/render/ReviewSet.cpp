@@ -1,25 +1,30 @@
+#include "app/model/BackgroundWork.h"
 #include "assets/photo/AnimalPhoto.h"
+#include "assets/photo/BackgroundRemovalError.h"
 #include "assets/selection/AnimalStore.h"
 #include "core/cat/PurrAudio.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/acceptance/AcceptanceView.h"
+#include "tools/common/EventPump.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
 #include "tools/render/ReviewProvenance.h"
 #include "tools/render/ReviewSequences.h"
+#include "tools/render/ReviewWindows.h"
 #include "tools/render/TypeSpecimen.h"
-#include "windows/settings/SettingsNotes.h"
-#include "windows/settings/SettingsView.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFuture>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPromise>
 
 #include <cstdio>
+#include <memory>
 
 namespace PreviewRenderer {
 
@@ -31,28 +36,13 @@ using ReviewModels::failure;
 // animation instants are the same on every run.
 constexpr Instant windowsStart = 40000;
 
-constexpr QSize settingsSize{656, 536};
-constexpr QSize animalWindowSize{560, 700};
 constexpr QSize cardSize{640, 420};
 constexpr QSize artSize{600, 330};
-constexpr int notesWidth = 352;
-constexpr int notesMinimumHeight = 170;
+// How long the removal previews let the model take up a removal before the capture.
+constexpr double removalPump = 0.1;
 
 QString in(const QString& folder, const char* name) {
     return QDir(folder).filePath(QString::fromUtf8(name));
-}
-
-Result captureSettings(const ReviewModels::Review& review, const QString& path) {
-    SettingsView view(*review.model);
-    return capture(view, settingsSize, path, review.clock);
-}
-
-Result captureNotes(const ReviewModels::Review& review, const QString& path) {
-    SettingsNotes notes(*review.model);
-    notes.setFixedWidth(notesWidth);
-    const int fitting =
-        notes.hasHeightForWidth() ? notes.heightForWidth(notesWidth) : notes.sizeHint().height();
-    return capture(notes, {notesWidth, std::max(fitting, notesMinimumHeight)}, path, review.clock);
 }
 
 Result captureCard(const ReviewModels::Review& review, const QString& path) {
@@ -60,11 +50,6 @@ Result captureCard(const ReviewModels::Review& review, const QString& path) {
     return capture(card, cardSize, path, review.clock);
 }
 
-// The animal window is not part of this build yet: its steps keep their place in the order (the
-// model operations around them still run) and write no picture until it lands.
-Result captureAnimalWindow(const ReviewModels::Review&, const QString&) {
-    return {};
-}
 // The acceptance window as a run for this folder opens, before any check.
 Result captureAcceptanceIntro(const QString& folder, const QString& path) {
     AcceptanceController controller(folder);
@@ -117,22 +102,22 @@ Result renderSet(const QString& folder) {
     ReviewModels::Review m1 = ReviewModels::make(windowsStart);
     DozelModel& model = *m1.model;
 
-    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-default.png")));
+    TRY(ReviewWindows::animal(m1, in(folder, "animal-settings-default.png")));
     TRY(captureAcceptanceIntro(folder, in(folder, "acceptance-intro.png")));
-    TRY(captureSettings(m1, in(folder, "settings-idle.png")));
-    TRY(captureNotes(m1, in(folder, "settings-notes-panel.png")));
+    TRY(ReviewWindows::settings(m1, in(folder, "settings-idle.png")));
+    TRY(ReviewWindows::settingsNotes(m1, in(folder, "settings-notes-panel.png")));
     model.start();
-    TRY(captureSettings(m1, in(folder, "settings-working.png")));
+    TRY(ReviewWindows::settings(m1, in(folder, "settings-working.png")));
     model.pause();
-    TRY(captureSettings(m1, in(folder, "settings-paused.png")));
+    TRY(ReviewWindows::settings(m1, in(folder, "settings-paused.png")));
     model.callCat();
-    TRY(captureSettings(m1, in(folder, "settings-resting.png")));
+    TRY(ReviewWindows::settings(m1, in(folder, "settings-resting.png")));
     TRY(captureCard(m1, in(folder, "cat-resting.png")));
     ReviewModels::changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
     model.stop();
     model.callCat();
-    TRY(captureSettings(m1, in(folder, "settings-complete-break.png")));
-    TRY(captureNotes(m1, in(folder, "settings-notes-complete-break.png")));
+    TRY(ReviewWindows::settings(m1, in(folder, "settings-complete-break.png")));
+    TRY(ReviewWindows::settingsNotes(m1, in(folder, "settings-notes-complete-break.png")));
     TRY(captureCard(m1, in(folder, "cat-complete-break.png")));
     {
         CatArtwork cat;
@@ -145,13 +130,13 @@ Result renderSet(const QString& folder) {
     if (!artwork)
         return std::unexpected(artwork.error());
     model.importAnimalData(*artwork);
-    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-imported.png")));
+    TRY(ReviewWindows::animal(m1, in(folder, "animal-settings-imported.png")));
     model.callCat();
     TRY(captureCard(m1, in(folder, "animal-photo-overlay.png")));
     model.stop();
     // Refused: the capture shows the error beside the photo imported before.
     model.importAnimalData(QByteArrayLiteral("invalid"));
-    TRY(captureAnimalWindow(m1, in(folder, "animal-settings-error.png")));
+    TRY(ReviewWindows::animal(m1, in(folder, "animal-settings-error.png")));
 
     const auto photo = AnimalPhoto::read(in(folder, "cat-artwork.png"));
     if (!photo)
@@ -164,12 +149,29 @@ Result renderSet(const QString& folder) {
     {
         ReviewModels::Review m2 =
             ReviewModels::make(windowsStart, false, in(folder, "cutout-fixture.json"));
-        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-selected.png")));
+        TRY(ReviewWindows::animal(m2, in(folder, "animal-cutout-selected.png")));
         // The model saves the changed record before it applies it.
         m2.model->selectAnimalVersion(false);
-        TRY(captureAnimalWindow(m2, in(folder, "animal-original-selected.png")));
-        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-processing.png")));
-        TRY(captureAnimalWindow(m2, in(folder, "animal-cutout-failure.png")));
+        TRY(ReviewWindows::animal(m2, in(folder, "animal-original-selected.png")));
+
+        // A removal that would take a minute: the window shows it in progress.
+        auto slowCut = std::make_shared<QPromise<PhotoResult>>();
+        slowCut->start();
+        m2.model->removeAnimalBackground(
+            [slowCut](const AnimalPhoto&) { return slowCut->future(); });
+        EventPump::pump(removalPump);
+        TRY(ReviewWindows::animal(m2, in(folder, "animal-cutout-processing.png")));
+
+        // Given up, then a removal that finds nothing to keep: the window shows why.
+        m2.model->cancelBackgroundRemoval();
+        slowCut->future().cancel();
+        slowCut->finish();
+        m2.model->removeAnimalBackground([](const AnimalPhoto&) {
+            return QtFuture::makeReadyFuture(
+                PhotoResult(std::unexpected(BackgroundRemovalError::noForeground().description())));
+        });
+        EventPump::pump(removalPump);
+        TRY(ReviewWindows::animal(m2, in(folder, "animal-cutout-failure.png")));
     }
     TRY(ToolFiles::write(in(folder, "cutout-engine-input.png"), opaque->png));
     TRY(ReviewProvenance::write(

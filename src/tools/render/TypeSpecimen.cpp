@@ -68,6 +68,8 @@ TypeSpecimen::TypeSpecimen(QWidget* parent)
     stack->addStretch();
 }
 
+// On the cream of the cards, where the app's texts sit: ink on the dark window ground would
+// leave the specimen unreadable.
 void TypeSpecimen::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), DozelPalette::ground);
+    QPainter(this).fillRect(rect(), DozelPalette::cream);
 }

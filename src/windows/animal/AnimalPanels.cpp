@@ -63,8 +63,7 @@ bool ProvenancePanel::show(const AnimationPack& pack, const AnimalSource& source
     changed |= setText(rightsText, manifest.rights);
     if (changed) {
         // The rights box is as tall as its text, up to its limit; beyond that it scrolls.
-        const int inner = panelWidth - 32;
-        const int textHeight = rightsText->heightForWidth(inner);
+        const int textHeight = rightsText->heightForWidth(textWidth);
         rights->setFixedHeight(std::min(rightsHeight, std::max(1, textHeight)));
         rights->setVerticalScrollBarPolicy(textHeight > rightsHeight ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);

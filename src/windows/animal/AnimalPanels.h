@@ -15,7 +15,9 @@ class ProvenancePanel final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int panelWidth = 340;
+    // 340 points of text with 16 points of room on every side.
+    static constexpr int textWidth = 340;
+    static constexpr int panelWidth = textWidth + 32;
     static constexpr int rightsHeight = 150;
 
     explicit ProvenancePanel(QWidget* parent = nullptr);
@@ -43,7 +45,8 @@ class PhotoNotesPanel final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int panelWidth = 320;
+    // 320 points of text with 16 points of room on every side.
+    static constexpr int panelWidth = 352;
 
     PhotoNotesPanel(const DozelModel& model, bool backgroundRemovalSupported,
                     QWidget* parent = nullptr);
