@@ -66,6 +66,8 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     layout_ = layout;
     resize(layout_.width(), layout_.height());
     frame_ = makeFrame();
+    ++generation_;
+    ahead_.reset();
     if (tracksRepainted_)
         repainted_ = rect();
     update();
@@ -78,6 +80,21 @@ void ScreenOverlayView::setTracksRepainted(bool tracks) {
 
 QRegion ScreenOverlayView::takeRepainted() {
     return std::exchange(repainted_, QRegion());
+}
+
+QImage ScreenOverlayView::renderAhead(const QRegion& region) {
+    const QRect bounds = region.boundingRect();
+    QImage pixels(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    renderingAhead_ = true;
+    render(&pixels, QPoint(), region, QWidget::DrawChildren);
+    renderingAhead_ = false;
+    // Only blitted back one to one: at another pixel ratio the paint draws anew.
+    if (devicePixelRatioF() == 1) {
+        ahead_ = Ahead{region, pixels, bounds.topLeft()};
+        aheadGeneration_ = generation_;
+    }
+    return pixels;
 }
 
 void ScreenOverlayView::setReduceMotion(bool reduce) {
@@ -100,6 +117,8 @@ void ScreenOverlayView::refresh() {
     setAccessibleName(frame_.countdownAccessibleText);
     setAccessibleDescription(frame_.dismissalHelp);
     if (!changed.isEmpty()) {
+        ++generation_;
+        ahead_.reset();
         if (tracksRepainted_)
             repainted_ += changed;
         update(changed);
@@ -140,11 +159,26 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     // The backing store hands over the region already cleared to transparent; the painter is
     // clipped to it.
     QPainter painter(this);
-    paintAnimal(painter, dirty);
-    if (dirty.intersects(countdownBounds().toAlignedRect()))
+    QRegion fresh = dirty;
+    if (ahead_ && !renderingAhead_ && aheadGeneration_ == generation_) {
+        // Over the cleared region the rendered pixels are what painting would give.
+        const QRegion reused = dirty & ahead_->region;
+        if (!reused.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(reused);
+            painter.drawImage(ahead_->origin, ahead_->pixels);
+            painter.restore();
+            fresh -= reused;
+            if (fresh.isEmpty())
+                return;
+            painter.setClipRegion(fresh);
+        }
+    }
+    paintAnimal(painter, fresh);
+    if (fresh.intersects(countdownBounds().toAlignedRect()))
         pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
                                frame_.countdownSize);
-    if (dirty.intersects(dismissalBounds().toAlignedRect()))
+    if (fresh.intersects(dismissalBounds().toAlignedRect()))
         pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
 }
 

@@ -56,6 +56,11 @@ public:
     // panel cut to the drawn pixels must measure again.
     void setTracksRepainted(bool tracks);
     QRegion takeRepainted();
+    // Renders `region` (view coordinates, inside the view) of the current frame into an image
+    // whose origin is the region's bounding rectangle's top-left corner, as a panel cut to its
+    // drawn pixels measures them. The next paint of the same frame blits those pixels instead of
+    // painting them a second time.
+    QImage renderAhead(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,5 +87,15 @@ private:
     QImage scratch_; // the cells of the cat's damage, painted one by one
     bool tracksRepainted_ = false;
     QRegion repainted_;
+    // Pixels rendered ahead for the frame of generation `aheadGeneration_`.
+    struct Ahead {
+        QRegion region;
+        QImage pixels;
+        QPoint origin;
+    };
+    std::optional<Ahead> ahead_;
+    quint64 generation_ = 0; // counts the frames the view has shown
+    bool renderingAhead_ = false;
+    quint64 aheadGeneration_ = 0;
     Target pressed_ = Target::none;
 };

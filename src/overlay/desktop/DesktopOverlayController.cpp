@@ -294,8 +294,14 @@ void DesktopOverlayController::renewShape() {
             shape = fixedShape_ + drawnRegion(view->frame().animalCanvas().toAlignedRect());
             shapeMeasured_ = true;
         } else {
-            // Measured in one rendering of the whole changed region, merged in one step.
-            shape = (shape_ - changed) + drawnRegion(changed);
+            // Measured in one rendering of the whole changed region, which the view then shows
+            // without painting it again, merged in one step.
+            const QRegion inside = changed & view->rect();
+            if (!inside.isEmpty())
+                shape = (shape_ - inside) + OpaquePixels::region(view->renderAhead(inside))
+                                                .translated(inside.boundingRect().topLeft());
+            else
+                shape = shape_;
         }
     } else {
         shape = drawnRegion(panel_->rect());
