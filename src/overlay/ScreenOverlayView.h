@@ -56,11 +56,11 @@ public:
     // panel cut to the drawn pixels must measure again.
     void setTracksRepainted(bool tracks);
     QRegion takeRepainted();
-    // Renders `region` (view coordinates, inside the view) of the current frame into an image
-    // whose origin is the region's bounding rectangle's top-left corner, as a panel cut to its
-    // drawn pixels measures them. The next paint of the same frame blits those pixels instead of
-    // painting them a second time.
-    QImage renderAhead(const QRegion& region);
+    // Renders `region` (view coordinates, inside the view) of the current frame ahead of its
+    // paint and answers where it is drawn at least half opaque, as a panel cut to its drawn
+    // pixels needs it. The next paint of the same frame blits those pixels instead of painting
+    // them a second time.
+    QRegion drawnAhead(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,6 +73,8 @@ private:
 
     ScreenOverlayFrame makeFrame() const;
     void paintAnimal(QPainter& painter, const QRegion& dirty);
+    // Paints `region` into an image whose pixel (0, 0) is the view's point `origin`.
+    void paintCells(QPainter& painter, const QRegion& region, QPoint origin, bool withPieces);
     // The environment's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;
@@ -87,15 +89,14 @@ private:
     QImage scratch_; // the cells of the cat's damage, painted one by one
     bool tracksRepainted_ = false;
     QRegion repainted_;
-    // Pixels rendered ahead for the frame of generation `aheadGeneration_`.
+    // What `aheadPixels_` holds: a region of one frame, the pixel (0, 0) at `origin`.
     struct Ahead {
         QRegion region;
-        QImage pixels;
         QPoint origin;
+        quint64 generation;
     };
     std::optional<Ahead> ahead_;
+    QImage aheadPixels_;
     quint64 generation_ = 0; // counts the frames the view has shown
-    bool renderingAhead_ = false;
-    quint64 aheadGeneration_ = 0;
     Target pressed_ = Target::none;
 };

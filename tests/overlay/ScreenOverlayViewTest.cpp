@@ -118,8 +118,7 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
         EXPECT_GT(region.rectCount(), 1) << "a region of many parts";
         ahead = !ahead;
         if (ahead) {
-            const QImage measured = view.renderAhead(region);
-            EXPECT_EQ(measured.size(), region.boundingRect().size());
+            EXPECT_TRUE(view.drawnAhead(region).intersects(region));
         }
         repaint(view, shown, region);
         EXPECT_TRUE(shown == whole(reference))

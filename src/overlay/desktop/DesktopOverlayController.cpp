@@ -297,11 +297,7 @@ void DesktopOverlayController::renewShape() {
             // Measured in one rendering of the whole changed region, which the view then shows
             // without painting it again, merged in one step.
             const QRegion inside = changed & view->rect();
-            if (!inside.isEmpty())
-                shape = (shape_ - inside) + OpaquePixels::region(view->renderAhead(inside))
-                                                .translated(inside.boundingRect().topLeft());
-            else
-                shape = shape_;
+            shape = inside.isEmpty() ? shape_ : (shape_ - inside) + view->drawnAhead(inside);
         }
     } else {
         shape = drawnRegion(panel_->rect());
