@@ -1,9 +1,9 @@
 #include "app/model/Clock.h"
 #include "app/model/DozelModel.h"
+#include "assets/io/ImageCodec.h"
 #include "overlay/ScreenOverlayView.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -27,11 +27,7 @@ QByteArray photoBytes() {
     painter.setBrush(QColor(150, 100, 60));
     painter.drawEllipse(QRectF(40, 30, 380, 260));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ImageCodec::encodePng(image).value_or(QByteArray());
 }
 
 struct Scene {

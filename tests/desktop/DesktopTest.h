@@ -7,7 +7,6 @@
 #include "support/WaitFor.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,10 +24,7 @@ using TestWait::waitFor;
 
 // Lets the server and Qt exchange what is pending, for checks that something does NOT happen.
 inline void settle(int milliseconds = 300) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    TestWait::pause(milliseconds);
 }
 
 // An ordinary application window in one flat colour that counts clicks and keeps typed text.

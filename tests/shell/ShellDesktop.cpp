@@ -3,22 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace DesktopTest {
-
-void pause(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ::usleep(10'000);
-    }
-}
 
 namespace {
 

@@ -27,8 +27,6 @@ namespace DesktopTest {
 inline bool waitFor(const std::function<bool()>& done, int milliseconds = 60'000) {
     return TestWait::waitFor(done, milliseconds);
 }
-// Runs the event loop for a while, for checks that something does NOT happen or to let time pass.
-void pause(int milliseconds);
 
 // One top-level X window as xwininfo lists it.
 struct XWindow {

@@ -23,4 +23,14 @@ inline bool waitFor(const std::function<bool()>& done, int milliseconds = 30'000
     return true;
 }
 
+// Runs the event loop for a while, for checks that something does NOT happen or to let time pass.
+inline void pause(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
 } // namespace TestWait

@@ -1,6 +1,7 @@
 #include "assets/catalog/CatArchive.h"
 
 #include "assets/io/FileDescriptor.h"
+#include "assets/io/WriteAll.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -274,18 +275,8 @@ private:
             m_written += count;
             if (m_written > m_limit)
                 return std::unexpected(CatCatalogError::tooLarge());
-            const char* data = buffer.data();
-            size_t left = size_t(count);
-            while (left > 0) {
-                const ssize_t written = ::write(output.get(), data, left);
-                if (written < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return fileFailure(path);
-                }
-                data += written;
-                left -= size_t(written);
-            }
+            if (const int error = writeAll(output.get(), buffer.data(), size_t(count)))
+                return fileFailure(path, error);
         }
         return {};
     }

@@ -1,22 +1,23 @@
 #include "tools/common/ToolFiles.h"
 
+#include "assets/io/FileError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace ToolFiles {
 
 namespace {
 
+// "<what> <path>: <the system's words for the error>".
 DozelError systemError(const QString& what, const QString& path, int error) {
-    return DozelError{
-        QString::fromLatin1(errorDomain), error,
-        QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(std::strerror(error)))};
+    return DozelError{QString::fromLatin1(errorDomain), error,
+                      what + u' ' + FileError{error, path}.description()};
 }
 
 } // namespace
