@@ -1,8 +1,10 @@
 #include "tools/acceptance/AcceptanceView.h"
 
 #include "app/model/DozelModel.h"
+#include "localization/L10n.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/EventPump.h"
+#include "tools/render/PreviewRenderer.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,10 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -71,13 +76,16 @@ void postedKeys(QWidget* widget, const QString& text) {
     }
 }
 
-// Renders land in DOZEL_REVIEW_RENDERS when it is set, for a person to look at.
-void keepRender(QWidget& view, const char* name) {
+// Renders land in DOZEL_REVIEW_RENDERS when it is set, for a person to look at; they are made
+// as the review renderer makes them.
+void keepRender(AcceptanceView& view, const QString& name) {
     const QByteArray folder = qgetenv("DOZEL_REVIEW_RENDERS");
     if (folder.isEmpty())
         return;
-    view.adjustSize();
-    view.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+    const auto written = PreviewRenderer::capture(
+        view, {AcceptanceView::width, view.heightForWidth(AcceptanceView::width)},
+        QDir(QString::fromLocal8Bit(folder)).filePath(name));
+    EXPECT_TRUE(written.has_value()) << name.toStdString();
 }
 
 TEST(AcceptanceController, CreatingItWritesNothingAndTheViewStartsReady) {
@@ -88,7 +96,7 @@ TEST(AcceptanceController, CreatingItWritesNothingAndTheViewStartsReady) {
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(view.sizeHint().width(), 410);
     EXPECT_GE(view.sizeHint().height(), 660);
-    keepRender(view, "acceptance-start.png");
+    keepRender(view, QStringLiteral("acceptance-start.png"));
 
     for (const char* name : {"Heard the purr", "Didn't hear it", "Mute, then pet again",
                              "Confirm silence", "Still heard something"}) {
@@ -143,7 +151,7 @@ TEST(AcceptanceController, SyntheticInputIsNoEvidenceWhileTheModelsOwnFeedbackIs
     for (int i = 0; i < 100 && controller.active(); ++i)
         EventPump::pump(0.1);
     EXPECT_FALSE(controller.active());
-    keepRender(view, "acceptance-after-run.png");
+    keepRender(view, QStringLiteral("acceptance-after-run.png"));
 
     const QJsonObject report = readReport(controller.reportPath());
     EXPECT_EQ(statuses(report),
@@ -173,10 +181,144 @@ TEST(AcceptanceController, AFailedWriteIsShownAndTheNextGoodOneClearsIt) {
     EXPECT_TRUE(
         controller.saveError()->startsWith(QStringLiteral("Report save failed: disk full")));
     EXPECT_EQ(controller.message(), *controller.saveError());
-    keepRender(view, "acceptance-save-failed.png");
+    keepRender(view, QStringLiteral("acceptance-save-failed.png"));
     failing = false;
     controller.exportReport();
     EXPECT_FALSE(controller.saveError());
 }
+
+// Strokes the cat as the pointer timer would: three samples 30 ms apart, 15 points each, on the
+// real clock the run's model reads.
+void strokeOnce(AcceptanceController& controller) {
+    for (double x : {100.0, 115.0, 130.0}) {
+        controller.model().samplePointer(x, 100, true);
+        QThread::msleep(30);
+    }
+}
+
+// Which buttons of the window can be pressed, along one run.
+TEST(AcceptanceView, ButtonsFollowTheRunsState) {
+    QTemporaryDir root;
+    AcceptanceController controller(root.path(), oneScreen);
+    controller.model().setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    AcceptanceView view(controller);
+    const auto press = [&](const char* name) {
+        return [&view, name] { button(view, QString::fromUtf8(name))->click(); };
+    };
+    const auto waitForTheCat = [&] {
+        controller.start();
+        for (int i = 0; i < 100 && !controller.run().catAppeared(); ++i)
+            EventPump::pump(0.1);
+        ASSERT_TRUE(controller.run().catAppeared());
+    };
+    const auto purr = [&] {
+        QThread::msleep(700); // purrs are spaced
+        strokeOnce(controller);
+    };
+    struct Row {
+        const char* state;
+        std::function<void()> step;
+        const char* start;
+        bool startEnabled, stop, purrPair, mute, silencePair;
+    };
+    const std::vector<Row> table{
+        {"before the first run", [] {}, "Start Acceptance", true, false, false, false, false},
+        {"active, petting not passed", waitForTheCat, "Restart", false, true, false, false, false},
+        {"active, petting passed, audible purr pending", purr, "Restart", false, true, true, false,
+         false},
+        {"active, audible purr decided", press("Heard the purr"), "Restart", false, true, true,
+         true, false},
+        // A denial after the confirmation fails the check for good; the pair stays pressable.
+        {"active, audible purr failed", press("Didn't hear it"), "Restart", false, true, true, true,
+         false},
+        {"active, audible purr confirmed after a denial", press("Heard the purr"), "Restart", false,
+         true, true, true, false},
+        {"active, muted, muted petting not passed", press("Mute, then pet again"), "Restart", false,
+         true, false, false, false},
+        {"active, muted, muted petting passed", purr, "Restart", false, true, false, false, true},
+        {"run ended", [&] { controller.stop(); }, "Restart", true, false, false, false, false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.state);
+        row.step();
+        QAbstractButton* start = button(view, QString::fromUtf8(row.start));
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->isEnabled(), row.startEnabled);
+        EXPECT_EQ(!button(view, QStringLiteral("Stop"))->isHidden(), row.stop);
+        for (const char* name : {"Heard the purr", "Didn't hear it"})
+            EXPECT_EQ(button(view, QString::fromUtf8(name))->isEnabled(), row.purrPair) << name;
+        EXPECT_EQ(button(view, QStringLiteral("Mute, then pet again"))->isEnabled(), row.mute);
+        for (const char* name : {"Confirm silence", "Still heard something"})
+            EXPECT_EQ(button(view, QString::fromUtf8(name))->isEnabled(), row.silencePair) << name;
+        EXPECT_TRUE(button(view, QStringLiteral("Save Report"))->isEnabled());
+    }
+    EXPECT_EQ(controller.run().status(AcceptanceCheck::audiblePurr), AcceptanceStatus::failed);
+    EXPECT_EQ(controller.run().status(AcceptanceCheck::mutedPetting), AcceptanceStatus::passed);
+    EXPECT_EQ(
+        controller.message(),
+        QStringLiteral("This round stopped. Unfinished checks stay Untested. You can restart."));
+}
+
+// Every text of the window is whole, at the start and after a run that left every kind of
+// result, in the long languages and the CJK ones: no label is cut below its last line.
+class AcceptanceViewLanguages : public testing::TestWithParam<AppLanguage> {
+protected:
+    void SetUp() override {
+        before = L10n::language();
+        L10n::setLanguage(GetParam());
+    }
+    void TearDown() override { L10n::setLanguage(before); }
+
+    static void expectWholeTexts(AcceptanceView& view) {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(AcceptanceView::width, view.heightForWidth(AcceptanceView::width));
+        view.show();
+        view.layout()->activate();
+        EventPump::pump(0.05);
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->isHidden())
+                continue;
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            EXPECT_LE(label->geometry().right(), AcceptanceView::width - 34);
+        }
+        view.hide();
+    }
+
+    AppLanguage before = AppLanguage::english;
+};
+
+TEST_P(AcceptanceViewLanguages, EveryTextIsWholeAtTheStartAndAfterARun) {
+    const QString language = toRaw(GetParam());
+    QTemporaryDir root;
+    AcceptanceController controller(root.path(), oneScreen);
+    controller.model().setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    {
+        AcceptanceView view(controller);
+        expectWholeTexts(view);
+        keepRender(view, QStringLiteral("acceptance-start-%1.png").arg(language));
+    }
+
+    AcceptanceView view(controller);
+    controller.start();
+    for (int i = 0; i < 100 && !controller.run().catAppeared(); ++i)
+        EventPump::pump(0.1);
+    ASSERT_TRUE(controller.run().catAppeared());
+    strokeOnce(controller);
+    controller.recordListening(AcceptanceCheck::audiblePurr, false);
+    controller.stop();
+    ASSERT_EQ(controller.run().status(AcceptanceCheck::petting), AcceptanceStatus::passed);
+    ASSERT_EQ(controller.run().status(AcceptanceCheck::audiblePurr), AcceptanceStatus::failed);
+    expectWholeTexts(view);
+    keepRender(view, QStringLiteral("acceptance-after-run-%1.png").arg(language));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AcceptanceViewLanguages,
+    testing::Values(AppLanguage::english, AppLanguage::german, AppLanguage::russian,
+                    AppLanguage::japanese, AppLanguage::simplifiedChinese),
+    [](const testing::TestParamInfo<AppLanguage>& param) {
+        return toRaw(param.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
 
 } // namespace

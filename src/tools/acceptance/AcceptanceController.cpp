@@ -399,7 +399,7 @@ void AcceptanceController::finish() {
 
 void AcceptanceController::stop() {
     finish();
-    setMessage(L10n::text(QLatin1String(stoppedText)));
+    setMessage(L10n::text(QString::fromUtf8(stoppedText)));
     exportReport();
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr double cardInset = 12;
 constexpr double columnInset = 22;
+constexpr int columnWidth = AcceptanceView::width - 2 * int(cardInset + columnInset);
 
 QString text(const char* key) {
     return L10n::text(QString::fromUtf8(key));
@@ -247,12 +248,20 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
     const std::array<std::array<PaperButton*, 2>, 3> rows{
         {{heard_, notHeard_}, {mute_, silent_}, {stillHeard_, nullptr}}};
     for (const auto& buttons : rows) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
+        // A pair whose labels are too long for one line in this language stands one above the
+        // other rather than squeeze its labels.
+        int natural = -6;
         for (PaperButton* button : buttons)
             if (button)
-                row->addWidget(button);
-        row->addStretch(1);
+                natural += 6 + button->sizeHint().width();
+        auto* row = new QBoxLayout(natural <= columnWidth ? QBoxLayout::LeftToRight
+                                                          : QBoxLayout::TopToBottom);
+        row->setSpacing(row->direction() == QBoxLayout::LeftToRight ? 6 : 7);
+        for (PaperButton* button : buttons)
+            if (button)
+                row->addWidget(button, 0, Qt::AlignLeft);
+        if (row->direction() == QBoxLayout::LeftToRight)
+            row->addStretch(1);
         confirmations->addLayout(row);
     }
     column->addLayout(confirmations);
@@ -319,7 +328,6 @@ void AcceptanceView::refresh() {
         static_cast<StatusChip*>(chips_[i])->setStatus(run.status(allAcceptanceChecks[i]));
         // A row's box layout does not ask its wrapping title for its height: give it the
         // height of its lines at the width the chip leaves.
-        const int columnWidth = width - 2 * int(cardInset + columnInset);
         titles_[i]->setMinimumHeight(
             titles_[i]->heightForWidth(columnWidth - 16 - chips_[i]->width()));
     }
