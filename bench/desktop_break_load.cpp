@@ -1,6 +1,7 @@
 // The desktop break's running cost, beside the least a panel can cost: run under an X server
 // (bench/desktop-break-load starts one), either a real break (the model ticking, the screen
-// overlay controller sampling the pointer and the view redrawing) or a bare 320 by 320
+// overlay controller sampling the pointer and the view redrawing; the default pack, or the drawn
+// cat with --drawn-cat) or a bare 320 by 320
 // translucent panel repainted 30 times a second. Prints the process's CPU seconds and peak
 // resident size when the time is up.
 #include "app/model/Clock.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool bare = arguments.contains(QStringLiteral("--bare-panel"));
+    const bool drawnCat = arguments.contains(QStringLiteral("--drawn-cat"));
     const int seconds = std::getenv("BENCH_SECONDS") ? std::atoi(std::getenv("BENCH_SECONDS")) : 20;
 
     QTemporaryDir folder;
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
             nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
             std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
         model->setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+        if (drawnCat)
+            model->selectBuiltinCat(BuiltinCat::drawn);
         controller =
             std::make_unique<DesktopOverlayController>(*model, DesktopOverlayStyle::screen);
         model->beginTicking();
@@ -109,7 +113,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(warmUp * 1000, &app, [&] { cpuAtWarmUp = cpuSeconds(); });
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
-    report(bare ? "bare-panel" : "break", seconds, warmUp, cpuAtWarmUp);
+    report(bare       ? "bare-panel"
+           : drawnCat ? "break-drawn-cat"
+                      : "break",
+           seconds, warmUp, cpuAtWarmUp);
     if (controller)
         controller->hide();
     return 0;

@@ -68,7 +68,8 @@ struct Scene {
         for (const QRect& rect : region)
             clear.fillRect(rect, Qt::transparent);
         clear.end();
-        view->render(&image, QPoint(), region, QWidget::DrawChildren);
+        // The region's bounding rectangle lands at the offset given.
+        view->render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
     }
 };
 

@@ -92,13 +92,13 @@ bool sameContent(const AnimalFrame::Content& a, const AnimalFrame::Content& b) {
 
 } // namespace
 
-void AnimalFrame::paint(QPainter& painter) const {
+void AnimalFrame::paint(QPainter& painter, const QRegion& parts) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (const auto* cat = std::get_if<CatArtwork::Frame>(&content)) {
-        CatArtwork::drawCat(painter, *cat);
+        CatArtwork::drawCat(painter, *cat, parts);
     } else if (const auto* pack = std::get_if<PackImage>(&content)) {
         painter.drawImage(pack->rect, pack->image);
     } else if (const auto* photo = std::get_if<PhotoImage>(&content)) {

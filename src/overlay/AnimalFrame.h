@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QRegion>
 
 #include <optional>
 #include <variant>
@@ -36,8 +37,10 @@ struct AnimalFrame {
 
     static constexpr QPointF purrCentre{300, 20};
 
-    // Paints the frame; the painter is already scaled to the art space.
-    void paint(QPainter& painter) const;
+    // Paints the frame; the painter is already scaled to the art space. `parts`: the rectangles
+    // being repainted, in the painter's untransformed coordinates, when there are many
+    // (CatArtwork::drawCat).
+    void paint(QPainter& painter, const QRegion& parts = {}) const;
 
     // Where the frame's pixels can lie.
     QRectF bounds() const;

@@ -459,18 +459,18 @@ CatArtwork::Frame CatArtwork::frameAt(const CatArtworkFields& fields, Instant no
 
 // --- Painting ------------------------------------------------------------------------------------
 
-void CatArtwork::drawCat(QPainter& painter, const Frame& frame) {
+void CatArtwork::drawCat(QPainter& painter, const Frame& frame, const QRegion& parts) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
     const CatPose& pose = frame.pose;
     if (CatLayers::suits(painter)) {
         // The parts that hold still come from pictures kept for their pose; the body, which
         // breathes by a vertical scale, is its resting picture scaled.
-        CatLayers::draw(painter, CatLayers::base, pose);
-        CatLayers::draw(painter, CatLayers::body, pose);
-        CatLayers::draw(painter, CatLayers::backPaw, pose);
+        CatLayers::draw(painter, CatLayers::base, pose, parts);
+        CatLayers::draw(painter, CatLayers::body, pose, parts);
+        CatLayers::draw(painter, CatLayers::backPaw, pose, parts);
         paintFrontLeg(painter, pose);
-        CatLayers::draw(painter, CatLayers::head, pose);
+        CatLayers::draw(painter, CatLayers::head, pose, parts);
     } else {
         for (const CatLayers::Layer layer :
              {CatLayers::base, CatLayers::body, CatLayers::backPaw}) {

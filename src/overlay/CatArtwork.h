@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -60,8 +61,10 @@ public:
     // The frame the fields give at an instant.
     static Frame frameAt(const CatArtworkFields& fields, Instant now, bool reduceMotion);
 
-    // Paints one frame; the painter is already scaled to the art space.
-    static void drawCat(QPainter& painter, const Frame& frame);
+    // Paints one frame; the painter is already scaled to the art space. `parts` are the
+    // rectangles being repainted, in the painter's untransformed coordinates, when the host
+    // repaints a region of many (CatLayers::draw says why).
+    static void drawCat(QPainter& painter, const Frame& frame, const QRegion& parts = {});
 
     // Art-space rectangles outside which the two frames look the same: the swept outlines of the
     // parts that moved and the text that moved or changed.

@@ -30,7 +30,10 @@ std::array<double, 4> poseNumbers(Layer layer, const CatPose& pose) {
 struct Key {
     Layer layer;
     std::array<double, 4> pose;
-    std::array<double, 4> transform; // scale and offset of the art space on the device
+    // Scale and the fraction of a pixel of the offset of the art space on the device: a
+    // picture serves every whole-pixel shift, so the desktop panel's shape measure (which
+    // renders each changed region at its own origin) and its paint share the pictures.
+    std::array<double, 4> transform;
     double pixelRatio;
 
     bool operator==(const Key&) const = default;
@@ -39,8 +42,20 @@ struct Key {
 struct Picture {
     Key key;
     QImage image;   // at the device's pixel ratio
-    QPointF origin; // its top-left corner, in the painter's device coordinates (whole pixels)
+    QPointF origin; // its top-left corner in device coordinates (whole pixels), for the whole
+                    // part of the offset taken away
 };
+
+// The whole-pixel part of the art space's offset on the device.
+QPointF wholeShift(const QTransform& toDevice) {
+    return {std::floor(toDevice.dx()), std::floor(toDevice.dy())};
+}
+
+// A fraction of a pixel as a key: the same offset reached through another whole shift differs
+// in the last bits only.
+double fractionKey(double fraction) {
+    return std::round(fraction * 4096) / 4096;
+}
 
 // Two views of the cat at a time (the overlay and a window's preview) keep all their layers.
 constexpr std::size_t keptPictures = 8;
@@ -69,7 +84,10 @@ QRectF artBounds(Layer layer, const CatPose& pose) {
     return QRectF(picture.boundingRect()).adjusted(-2, -2, 2, 2);
 }
 
-Picture make(const Key& key, const QTransform& toDevice, double pixelRatio, const CatPose& pose) {
+// Made with the art space at its fractional offset only.
+Picture make(const Key& key, const QTransform& shiftedToDevice, double pixelRatio,
+             const CatPose& pose) {
+    const QTransform& toDevice = shiftedToDevice;
     const QRectF device = toDevice.mapRect(artBounds(key.layer, pose));
     const QPointF origin(std::floor(device.left()), std::floor(device.top()));
     const QSize size(static_cast<int>(std::ceil((device.right() - origin.x()) * pixelRatio)),
@@ -89,9 +107,16 @@ Picture make(const Key& key, const QTransform& toDevice, double pixelRatio, cons
 const Picture& find(const Key& key, const QTransform& toDevice, double pixelRatio,
                     const CatPose& pose) {
     std::deque<Picture>& pictures = kept();
-    for (const Picture& picture : pictures) {
-        if (picture.key == key)
-            return picture;
+    for (auto found = pictures.begin(); found != pictures.end(); ++found) {
+        if (found->key != key)
+            continue;
+        // The least recently used picture goes first.
+        if (found + 1 != pictures.end()) {
+            Picture picture = std::move(*found);
+            pictures.erase(found);
+            pictures.push_back(std::move(picture));
+        }
+        return pictures.back();
     }
     if (pictures.size() >= keptPictures)
         pictures.pop_front();
@@ -108,28 +133,52 @@ bool suits(const QPainter& painter) {
             painter.device()->devType() == QInternal::Widget);
 }
 
-void draw(QPainter& painter, Layer layer, const CatPose& pose) {
+void draw(QPainter& painter, Layer layer, const CatPose& pose, const QRegion& parts) {
     const QTransform toDevice = painter.transform();
     const double pixelRatio = painter.device()->devicePixelRatioF();
-    const Key key{layer,
-                  poseNumbers(layer, pose),
-                  {toDevice.m11(), toDevice.m22(), toDevice.dx(), toDevice.dy()},
-                  pixelRatio};
-    const Picture& picture = find(key, toDevice, pixelRatio, pictured(layer, pose));
+    const QPointF shift = wholeShift(toDevice);
+    const QTransform shifted = toDevice * QTransform::fromTranslate(-shift.x(), -shift.y());
+    const Key key{
+        layer,
+        poseNumbers(layer, pose),
+        {shifted.m11(), shifted.m22(), fractionKey(shifted.dx()), fractionKey(shifted.dy())},
+        pixelRatio};
+    const Picture& picture = find(key, shifted, pixelRatio, pictured(layer, pose));
+    const QPointF origin = picture.origin + shift;
 
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (layer == body && pose.breath != 0) {
-        // The resting body scaled about its base line, as the pose scales its outlines.
-        const QRectF art = toDevice.inverted().mapRect(
-            QRectF(picture.origin, picture.image.deviceIndependentSize()));
-        painter.setTransform(pose.bodyTransform() * toDevice);
-        painter.drawImage(art, picture.image);
-    } else {
-        painter.resetTransform();
-        painter.drawImage(picture.origin, picture.image);
+    const QRectF placed(origin, picture.image.deviceIndependentSize());
+    // The resting body is scaled about its base line, as the pose scales its outlines.
+    const bool scaled = layer == body && pose.breath != 0;
+    const QRectF art = scaled ? toDevice.inverted().mapRect(placed) : QRectF();
+    const QTransform scaling = scaled ? pose.bodyTransform() * toDevice : QTransform();
+    const auto blit = [&] {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (scaled) {
+            painter.setTransform(scaling);
+            painter.drawImage(art, picture.image);
+        } else {
+            painter.resetTransform();
+            painter.drawImage(origin, picture.image);
+        }
+    };
+    if (parts.isEmpty()) {
+        painter.save();
+        blit();
+        painter.restore();
+        return;
     }
-    painter.restore();
+    // One pixel more for the smooth scaling's edge.
+    const QRect reach =
+        (scaled ? scaling.mapRect(art) : placed).toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (const QRect& part : parts) {
+        if (!part.intersects(reach))
+            continue;
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(part, Qt::IntersectClip);
+        blit();
+        painter.restore();
+    }
 }
 
 } // namespace CatLayers

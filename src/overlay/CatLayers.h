@@ -3,6 +3,7 @@
 #include "core/cat/CatPose.h"
 
 #include <QPainter>
+#include <QRegion>
 
 // Pictures of the drawn cat's parts kept between frames. Painting the cat's outlines costs the
 // same however little of the panel is repainted (the painter rasterises each path over its whole
@@ -20,8 +21,12 @@ enum Layer { base, body, backPaw, head };
 bool suits(const QPainter& painter);
 
 // Draws one layer for a pose through its kept picture, making the picture when the pose or the
-// painter's transform is new to it. The painter is in art space.
-void draw(QPainter& painter, Layer layer, const CatPose& pose);
+// painter's transform is new to it. The painter is in art space. With `parts` (rectangles in the
+// painter's untransformed coordinates, together what is repainted) the picture is blitted one
+// part at a time: a blit clipped to one rectangle stays on the raster engine's plain path,
+// where one clipped to a region of many rectangles goes span by span through its worker
+// threads, which costs as much as painting the whole panel.
+void draw(QPainter& painter, Layer layer, const CatPose& pose, const QRegion& parts = {});
 
 // Paints one layer straight through the painter (defined beside the cat's drawing).
 void paint(QPainter& painter, Layer layer, const CatPose& pose);

@@ -10,6 +10,10 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <cmath>
+#include <utility>
+#include <variant>
+
 namespace {
 
 // Damage is kept on a grid of this many pixels: the swept outline comes as hundreds of small
@@ -62,7 +66,18 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     layout_ = layout;
     resize(layout_.width(), layout_.height());
     frame_ = makeFrame();
+    if (tracksRepainted_)
+        repainted_ = rect();
     update();
+}
+
+void ScreenOverlayView::setTracksRepainted(bool tracks) {
+    tracksRepainted_ = tracks;
+    repainted_ = QRegion();
+}
+
+QRegion ScreenOverlayView::takeRepainted() {
+    return std::exchange(repainted_, QRegion());
 }
 
 void ScreenOverlayView::setReduceMotion(bool reduce) {
@@ -84,8 +99,11 @@ void ScreenOverlayView::refresh() {
     frame_ = std::move(next);
     setAccessibleName(frame_.countdownAccessibleText);
     setAccessibleDescription(frame_.dismissalHelp);
-    if (!changed.isEmpty())
+    if (!changed.isEmpty()) {
+        if (tracksRepainted_)
+            repainted_ += changed;
         update(changed);
+    }
 }
 
 QRectF ScreenOverlayView::countdownBounds() const {
@@ -122,20 +140,73 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     // The backing store hands over the region already cleared to transparent; the painter is
     // clipped to it.
     QPainter painter(this);
-
-    const QRectF canvas = frame_.animalCanvas();
-    if (dirty.intersects(ArtSpace::into(canvas).mapRect(frame_.animal.bounds()).toAlignedRect())) {
-        painter.save();
-        painter.setOpacity(frame_.presentation.opacity);
-        painter.setTransform(ArtSpace::into(canvas));
-        frame_.animal.paint(painter);
-        painter.restore();
-    }
+    paintAnimal(painter, dirty);
     if (dirty.intersects(countdownBounds().toAlignedRect()))
         pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
                                frame_.countdownSize);
     if (dirty.intersects(dismissalBounds().toAlignedRect()))
         pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
+}
+
+namespace {
+
+// Rows of this many pixels: few blits per picture, little painted beyond the cells.
+constexpr int bandHeight = 64;
+
+QRegion bandsOver(const QRegion& cells) {
+    const QRect box = cells.boundingRect();
+    QRegion bands;
+    for (int top = box.top(); top <= box.bottom(); top += bandHeight)
+        bands += (cells & QRect(box.left(), top, box.width(), bandHeight)).boundingRect();
+    return bands;
+}
+
+} // namespace
+
+void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
+    const QTransform toView = ArtSpace::into(frame_.animalCanvas());
+    const QRegion area = dirty & toView.mapRect(frame_.animal.bounds()).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    const double ratio = devicePixelRatioF();
+    if (area.rectCount() == 1 ||
+        !std::holds_alternative<CatArtwork::Frame>(frame_.animal.content) ||
+        ratio != std::round(ratio)) {
+        painter.save();
+        painter.setOpacity(frame_.presentation.opacity);
+        painter.setTransform(toView);
+        frame_.animal.paint(painter);
+        painter.restore();
+        return;
+    }
+    // The breathing cat's damage is a few dozen grid cells. Painted straight into the panel,
+    // every picture of the cat would be clipped to all of them, which the raster engine does
+    // span by span on its worker threads and which costs as much as painting the whole panel.
+    // Instead the cells are cleared in a scratch image and the pictures blitted there a band at
+    // a time, each blit clipped to one rectangle (what the bands cover beyond the cells is never
+    // shown, and they do not overlap, so no pixel of a cell is painted twice); the scratch then
+    // goes onto the panel in one blit. Over the transparent cells the pixels are the same.
+    const QRect box = area.boundingRect();
+    const QSize pixels = box.size() * int(ratio);
+    if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height()) {
+        scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
+        scratch_.setDevicePixelRatio(ratio);
+    }
+    const QRegion cells = area.translated(-box.topLeft());
+    QPainter cellPainter(&scratch_);
+    cellPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& cell : cells)
+        cellPainter.fillRect(cell, Qt::transparent);
+    cellPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    cellPainter.setOpacity(frame_.presentation.opacity);
+    cellPainter.setTransform(toView * QTransform::fromTranslate(-box.left(), -box.top()));
+    frame_.animal.paint(cellPainter, bandsOver(cells));
+    cellPainter.end();
+
+    painter.save();
+    painter.setClipRegion(area, Qt::IntersectClip);
+    painter.drawImage(box.topLeft(), scratch_, QRect(QPoint(), pixels));
+    painter.restore();
 }
 
 // --- Input

@@ -5,6 +5,7 @@
 #include "overlay/ScreenOverlayFrame.h"
 #include "overlay/ScreenOverlayPieces.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class DozelModel;
+class QPainter;
 
 // What the user sees during a break, over the whole visible frame of a display: the animal, which
 // can be clicked, a torn-paper countdown card near the top-left corner and the dismissal plate near
@@ -50,6 +52,11 @@ public:
     // Derives the frame the model gives now, as every published change does.
     void refresh();
 
+    // While tracked, everything repainted is gathered until taken (in view coordinates): what a
+    // panel cut to the drawn pixels must measure again.
+    void setTracksRepainted(bool tracks);
+    QRegion takeRepainted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,6 +67,7 @@ private:
     enum class Target { none, animal, dismissal };
 
     ScreenOverlayFrame makeFrame() const;
+    void paintAnimal(QPainter& painter, const QRegion& dirty);
     // The environment's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;
@@ -71,5 +79,8 @@ private:
     ScreenOverlayFrame::Request request_;
     ScreenOverlayFrame frame_;
     ScreenOverlayPieces pieces_;
+    QImage scratch_; // the cells of the cat's damage, painted one by one
+    bool tracksRepainted_ = false;
+    QRegion repainted_;
     Target pressed_ = Target::none;
 };

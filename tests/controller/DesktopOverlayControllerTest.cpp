@@ -2,6 +2,8 @@
 
 #include "controller/ControllerFixture.h"
 
+#include <QBitmap>
+#include <QImage>
 #include <QWidget>
 
 using Style = DesktopOverlayStyle;
@@ -237,6 +239,32 @@ TEST_F(DesktopOverlayControllerTest, CompactControlsAreTheRoundedStrip) {
         EXPECT_EQ(controller->clickThrough(), c.clickThrough)
             << c.canvas.x() << ", " << c.canvas.y();
     }
+}
+
+// The cut is renewed only where the view repaints; after the cat moved for a while it is still
+// exactly the pixels a measure of the whole panel finds at least half opaque.
+TEST_F(DesktopOverlayControllerTest, TheRenewedCutIsWhatAWholeMeasureFinds) {
+    recorder->compositor = false;
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    ASSERT_TRUE(controller->shaping());
+    const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
+    for (int firing = 0; firing < 12; ++firing) {
+        harness.clock->advance(0.25);
+        model().setScreenPresentationSnapshot(
+            ScreenPresentationSnapshot{harness.clock->now(), false});
+        controller->updatePointer(away);
+    }
+    QWidget* content = controller->content();
+    QImage whole(content->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    content->render(&whole, QPoint(), QRegion(content->rect()), QWidget::DrawChildren);
+    const QRegion measured(QBitmap::fromImage(whole.createAlphaMask(Qt::ThresholdAlphaDither)));
+    EXPECT_FALSE(measured.isEmpty());
+    EXPECT_TRUE((controller->shape() ^ measured).isEmpty());
+    ASSERT_TRUE(recorder->shapes.back());
+    EXPECT_TRUE((*recorder->shapes.back() ^ measured).isEmpty());
 }
 
 TEST_F(DesktopOverlayControllerTest, WithoutACompositorThePanelIsCutToWhatItDraws) {

@@ -5,6 +5,8 @@
 #include "OverlayTestSupport.h"
 #include "overlay/ArtSpace.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,53 @@ TEST(ScreenOverlayView, FollowsTheSnapshotAndRepaintsOnlyWhatMoved) {
     h.model->tick();
     EXPECT_TRUE(
         view.changedRegion(after, view.frame()).intersects(display.countdown.toAlignedRect()));
+}
+
+// As the backing store repaints a translucent window: the region cleared, then drawn.
+void repaint(ScreenOverlayView& view, QImage& image, const QRegion& region) {
+    QPainter clear(&image);
+    clear.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region)
+        clear.fillRect(rect, Qt::transparent);
+    clear.end();
+    view.render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+}
+
+QImage whole(ScreenOverlayView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    repaint(view, image, QRegion(view.rect()));
+    return image;
+}
+
+// Only the changed region is repainted, part by part: the panel then shows exactly what a
+// whole repaint of the new frame shows, through a breath, a stretch and the purr. The region is
+// everything the view asked to repaint since the last step (a click repaints at once).
+TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
+    Harness h;
+    startBreak(h);
+    ScreenOverlayView view(h.model.get(), display);
+    view.setTracksRepainted(true);
+    QImage shown = whole(view);
+    const auto step = [&](Seconds seconds) {
+        h.clock->advance(seconds);
+        h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
+        const QRegion region = view.takeRepainted();
+        EXPECT_GT(region.rectCount(), 1) << "a region of many parts";
+        repaint(view, shown, region);
+        EXPECT_TRUE(shown == whole(view)) << "at " << h.clock->now();
+    };
+    step(0.033);
+    step(0.5);
+    h.model->wiggle();
+    step(0.2);
+    step(0.2);
+    h.model->samplePointer(300, 200, true);
+    for (int i = 0; i < 6; ++i) {
+        h.clock->advance(0.05);
+        h.model->samplePointer(300 + (i % 2) * 80, 200, true);
+    }
+    step(0.033);
 }
 
 TEST(ScreenOverlayView, EnteringFadesTheWholeAnimalAndNothingElse) {

@@ -7,10 +7,10 @@
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
+#include "overlay/desktop/OpaquePixels.h"
 #include "overlay/desktop/PointerDecision.h"
 #include "platform/SystemScreens.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -130,7 +130,7 @@ void DesktopOverlayController::hide() {
     shapedBefore_ = false;
     shape_ = QRegion();
     fixedShape_ = QRegion();
-    shapedFrame_.reset();
+    shapeMeasured_ = false;
     model_.setOverlayPresentedAt(std::nullopt);
     model_.setScreenPresentationSnapshot(std::nullopt);
     model_.samplePointer(0, 0, false);
@@ -261,7 +261,9 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
     shaping_ = shaping;
     shape_ = QRegion();
     fixedShape_ = QRegion();
-    shapedFrame_.reset();
+    shapeMeasured_ = false;
+    if (screenLayout_ && panel_->content())
+        static_cast<ScreenOverlayView*>(panel_->content())->setTracksRepainted(shaping_);
     if (!shaping_) {
         // With a compositor the transparent pixels show the desktop: the whole panel stays.
         if (shapedBefore_)
@@ -286,15 +288,15 @@ void DesktopOverlayController::renewShape() {
     if (screenLayout_) {
         // Only what the view repaints can change shape: measure those pieces again, keep the
         // rest.
-        const auto* view = static_cast<const ScreenOverlayView*>(panel_->content());
-        if (!shapedFrame_) {
+        auto* view = static_cast<ScreenOverlayView*>(panel_->content());
+        const QRegion changed = view->takeRepainted();
+        if (!shapeMeasured_) {
             shape = fixedShape_ + drawnRegion(view->frame().animalCanvas().toAlignedRect());
+            shapeMeasured_ = true;
         } else {
-            shape = shape_;
-            for (const QRect& changed : view->changedRegion(*shapedFrame_, view->frame()))
-                shape = (shape - changed) + drawnRegion(changed);
+            // Measured in one rendering of the whole changed region, merged in one step.
+            shape = (shape_ - changed) + drawnRegion(changed);
         }
-        shapedFrame_ = view->frame();
     } else {
         shape = drawnRegion(panel_->rect());
     }
@@ -307,14 +309,16 @@ void DesktopOverlayController::renewShape() {
 
 // The pixels of the content inside `area` (panel coordinates) that are drawn at least half
 // opaque: those show as drawn without a compositor, the rest would show black.
-QRegion DesktopOverlayController::drawnRegion(const QRect& area) const {
+QRegion DesktopOverlayController::drawnRegion(const QRegion& area) const {
     QWidget* content = panel_->content();
-    const QRect clipped = area.intersected(content->rect());
+    const QRegion clipped = area & content->rect();
     if (clipped.isEmpty())
         return {};
-    QImage image(clipped.size(), QImage::Format_ARGB32_Premultiplied);
+    // The region's bounding rectangle lands at the image's origin; outside the region the
+    // image stays transparent.
+    const QRect bounds = clipped.boundingRect();
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    content->render(&image, QPoint(), QRegion(clipped), QWidget::DrawChildren);
-    const QBitmap mask = QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither));
-    return QRegion(mask).translated(clipped.topLeft());
+    content->render(&image, QPoint(), clipped, QWidget::DrawChildren);
+    return OpaquePixels::region(image).translated(bounds.topLeft());
 }

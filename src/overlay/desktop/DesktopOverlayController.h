@@ -95,7 +95,7 @@ private:
     // the content is new.
     void checkCompositor(bool newContent);
     void renewShape();
-    QRegion drawnRegion(const QRect& area) const;
+    QRegion drawnRegion(const QRegion& area) const;
     QWidget* makeContent();
 
     DozelModel& model_;
@@ -114,7 +114,7 @@ private:
     bool shaping_ = false;
     bool shapedBefore_ = false; // the panel's window carries a cut shape
     QRegion shape_;
-    QRegion fixedShape_; // the countdown card and the plate, which do not move
-    std::optional<ScreenOverlayFrame> shapedFrame_; // the screen view's frame the shape shows
+    QRegion fixedShape_;         // the countdown card and the plate, which do not move
+    bool shapeMeasured_ = false; // the shape holds the screen view's whole animal
     int samplesSinceCompositorCheck_ = 0;
 };
