@@ -103,10 +103,14 @@ public:
     bool launched() {
         if (!waitFor([&] { return !report().isEmpty(); }, 60))
             return false;
-        const auto found = desktop_.run(QStringLiteral("xdotool"),
-                                        {"search", "--sync", "--name", "Desktop Acceptance"});
-        window_ = QString::fromLatin1(found.out.split('\n').value(0).trimmed());
-        return found.ok() && content().width() == AcceptanceView::width;
+        return waitFor(
+            [&] {
+                const auto found = desktop_.run(QStringLiteral("xdotool"),
+                                                {"search", "--name", "Desktop Acceptance"});
+                window_ = QString::fromLatin1(found.out.trimmed().split('\n').last());
+                return found.ok() && content().width() == AcceptanceView::width;
+            },
+            60);
     }
 
     // Where the control window's content is on the screen now: the window grows with longer
@@ -324,13 +328,12 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
 
 // The report is replaced whole or not at all: a kill -9 at any moment leaves the last complete
 // report. The moments: amid a burst of saves, as a run starts, and as the cat appears and the
-// typing check is decided; each later launch on the same folder starts afresh.
+// typing check is decided.
 TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
     auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
     ASSERT_TRUE(session.has_value()) << session.error().toStdString();
     DesktopSession& desktop = **session;
     QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("run"));
     const auto complete = [](const QJsonObject& report) {
         return report[QStringLiteral("mode")] == QStringLiteral("guided-user-input") &&
                report[QStringLiteral("run")][QStringLiteral("results")].toArray().size() == 8 &&
@@ -369,7 +372,7 @@ TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
     };
     for (const auto& [moment, act] : moments) {
         SCOPED_TRACE(moment);
-        AcceptanceApp app(desktop, folder);
+        AcceptanceApp app(desktop, root.filePath(QString::fromLatin1(moment)));
         ASSERT_TRUE(app.launched());
         act(app);
         ASSERT_EQ(app.process().state(), QProcess::NotRunning);

@@ -301,6 +301,23 @@ TEST_P(AcceptanceViewLanguages, EveryTextIsWholeAtTheStartAndAfterARun) {
 
     AcceptanceView view(controller);
     controller.start();
+    // The probe window's texts fit their controls, which keep the card's geometry.
+    QWidget* probe = controller.probeWindow();
+    ASSERT_TRUE(probe);
+    for (QWidget* control : probe->findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<QLabel*>(control);
+        const auto* button = qobject_cast<QPushButton*>(control);
+        if (!label && !button)
+            continue;
+        const QString text = label ? label->text() : button->text();
+        SCOPED_TRACE(text.toStdString());
+        const QRect room = button ? control->rect().adjusted(4, 2, -4, -2) : control->rect();
+        EXPECT_TRUE(
+            room.contains(control->fontMetrics().boundingRect(room, Qt::AlignCenter, text), false));
+    }
+    if (const QByteArray folder = qgetenv("DOZEL_REVIEW_RENDERS"); !folder.isEmpty())
+        probe->grab().save(QDir(QString::fromLocal8Bit(folder))
+                               .filePath(QStringLiteral("acceptance-probe-%1.png").arg(language)));
     for (int i = 0; i < 100 && !controller.run().catAppeared(); ++i)
         EventPump::pump(0.1);
     ASSERT_TRUE(controller.run().catAppeared());

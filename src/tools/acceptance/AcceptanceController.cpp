@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +55,35 @@ void place(QWidget& control, const QRectF& canvas, double scale) {
     control.setGeometry(QRectF(canvas.x() * scale, canvas.y() * scale, canvas.width() * scale,
                                canvas.height() * scale)
                             .toRect());
+}
+
+// The probe's controls keep the card's geometry in every language, so a long text is set
+// smaller (down to 60 % of the control's font) and broken into as many lines as the control has
+// room for, rather than cut off. The text comes back with its line breaks, since push buttons
+// don't wrap by themselves.
+QString fitInto(QWidget& control, const QString& text, QSizeF room) {
+    QFont font = control.font();
+    const double natural = font.pointSizeF();
+    QStringList lines;
+    for (double scale = 1; scale >= 0.6 - 1e-9; scale -= 0.05) {
+        font.setPointSizeF(natural * scale);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        double height = 0;
+        double widest = 0;
+        lines.clear();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            height += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (height <= room.height() && widest <= room.width())
+            break;
+    }
+    control.setFont(font);
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -195,9 +225,13 @@ void AcceptanceController::makeProbe(const DozelScreen& screen) {
     window->setWindowTitle(L10n::text(QStringLiteral("输入与穿透探针 · 请先持续输入")));
     window->setAutoFillBackground(true);
 
-    auto* label = new QLabel(
-        L10n::text(QStringLiteral("猫咪出现前后持续输入；输入内容不写入报告。")), window);
+    const QString guidance =
+        L10n::text(QStringLiteral("猫咪出现前后持续输入；输入内容不写入报告。"));
+    auto* label = new QLabel(window);
     place(*label, {100, 12, 470, 22}, scale);
+    label->setAlignment(Qt::AlignCenter);
+    label->setText(fitInto(*label, guidance, label->size()));
+    label->setAccessibleName(guidance);
 
     auto* field = new QLineEdit(window);
     field->setObjectName(QStringLiteral("probeField"));
@@ -208,15 +242,21 @@ void AcceptanceController::makeProbe(const DozelScreen& screen) {
     connect(field, &QLineEdit::textEdited, this, [this] { typingEdited(); });
     field->installEventFilter(this);
 
-    auto* covered = new QPushButton(L10n::text(QStringLiteral("猫咪遮挡探针")), window);
+    const auto button = [&](const QString& text, const QRectF& canvas) {
+        auto* made = new QPushButton(window);
+        place(*made, canvas, scale);
+        // Room inside the button's bevel.
+        made->setText(fitInto(*made, text, QSizeF(made->size()) - QSizeF(10, 6)));
+        made->setAccessibleName(text);
+        return made;
+    };
+    auto* covered = button(L10n::text(QStringLiteral("猫咪遮挡探针")), {320, 190, 115, 36});
     covered->setObjectName(QStringLiteral("coveredProbe"));
-    place(*covered, {320, 190, 115, 36}, scale);
     connect(covered, &QPushButton::clicked, this, &AcceptanceController::coveredProbeClicked);
 
-    auto* through = new QPushButton(L10n::text(QStringLiteral("穿透")), window);
+    auto* through = button(L10n::text(QStringLiteral("穿透")), {22, 353, 56, 44});
     through->setObjectName(QStringLiteral("clickThroughProbe"));
     through->setToolTip(L10n::text(QStringLiteral("猫咪出现后点击；应穿过其透明区域送达这个按钮")));
-    place(*through, {22, 353, 56, 44}, scale);
     connect(through, &QPushButton::clicked, this, &AcceptanceController::clickThrough);
 
     // The content area lies exactly where the card goes; the frame of the window manager
