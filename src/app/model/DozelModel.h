@@ -336,6 +336,9 @@ private:
 
     // Animal choice
     std::optional<QString> save(const AnimalSelection& selection);
+    // Saves the selection; when that fails, shows the failure as the animal error (its words in
+    // place of {0} in `failureKey`) and answers false, and the caller changes nothing.
+    bool saveOrReport(const AnimalSelection& selection, const char* failureKey);
     void applyChoice(const AnimalSource& source, Seconds departure);
     std::optional<AnimationPack> packFor(const AnimalSource& source) const;
     Seconds departureFor(const AnimalSource& source) const;

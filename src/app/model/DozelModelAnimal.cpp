@@ -49,6 +49,14 @@ std::optional<QString> DozelModel::save(const AnimalSelection& selection) {
     return std::nullopt;
 }
 
+bool DozelModel::saveOrReport(const AnimalSelection& selection, const char* failureKey) {
+    if (const auto failure = save(selection)) {
+        setAnimalError(ModelTexts::withDetail(failureKey, *failure));
+        return false;
+    }
+    return true;
+}
+
 Seconds DozelModel::departureFor(const AnimalSource& source) const {
     const auto pack = packFor(source);
     return pack ? pack->leaveDuration() : SessionMachine::minimumDeparture;
@@ -73,10 +81,8 @@ void DozelModel::selectBuiltinCat(BuiltinCat cat) {
         setAnimalError(L10n::text(artworkMissing));
         return;
     }
-    if (const auto failure = save(currentAnimalSelection(std::nullopt, source))) {
-        setAnimalError(ModelTexts::withDetail(catNotChanged, *failure));
+    if (!saveOrReport(currentAnimalSelection(std::nullopt, source), catNotChanged))
         return;
-    }
     applyChoice(source, pack ? pack->leaveDuration() : SessionMachine::minimumDeparture);
 }
 
@@ -91,10 +97,8 @@ void DozelModel::selectInstalledCat(const QString& id) {
         setAnimalError(L10n::text(artworkMissing));
         return;
     }
-    if (const auto failure = save(currentAnimalSelection(std::nullopt, source))) {
-        setAnimalError(ModelTexts::withDetail(catNotChanged, *failure));
+    if (!saveOrReport(currentAnimalSelection(std::nullopt, source), catNotChanged))
         return;
-    }
     applyChoice(source, pack->leaveDuration());
 }
 
@@ -102,10 +106,8 @@ void DozelModel::selectPhotoAnimal() {
     if (!canEditAnimal() || !originalAnimalPhoto_)
         return;
     const AnimalSource source = AnimalSource::photo();
-    if (const auto failure = save(currentAnimalSelection(std::nullopt, source))) {
-        setAnimalError(ModelTexts::withDetail("无法切换到你的照片：{0}", *failure));
+    if (!saveOrReport(currentAnimalSelection(std::nullopt, source), "无法切换到你的照片：{0}"))
         return;
-    }
     applyChoice(source, SessionMachine::minimumDeparture);
 }
 
@@ -116,10 +118,8 @@ void DozelModel::selectAnimation(bool useImportedPack) {
         return;
     const AnimalSource source =
         useImportedPack ? AnimalSource::importedAnimation() : AnimalSource::photo();
-    if (const auto failure = save(currentAnimalSelection(std::nullopt, source))) {
-        setAnimalError(ModelTexts::withDetail("无法切换动画：{0}", *failure));
+    if (!saveOrReport(currentAnimalSelection(std::nullopt, source), "无法切换动画：{0}"))
         return;
-    }
     applyChoice(source, useImportedPack ? importedPack_->leaveDuration()
                                         : SessionMachine::minimumDeparture);
 }
@@ -131,10 +131,8 @@ void DozelModel::restoreBuiltInAnimal() {
     }
     AnimalSelection defaults;
     defaults.builtinCatID = toRaw(BuiltinCat::gingerPajama);
-    if (const auto failure = save(defaults)) {
-        setAnimalError(ModelTexts::withDetail("无法保存更改，原动物未变更。{0}", *failure));
+    if (!saveOrReport(defaults, "无法保存更改，原动物未变更。{0}"))
         return;
-    }
     publish(animalPhoto_, std::optional<AnimalPhoto>(), &DozelModel::animalPhotoChanged);
     publish(importedPack_, std::optional<AnimationPack>(), &DozelModel::importedPackChanged);
     const AnimalSource ginger = AnimalSource::builtIn(BuiltinCat::gingerPajama);
@@ -185,10 +183,8 @@ void DozelModel::refreshInstalledCats() {
     else if (originalAnimalPhoto_)
         source = AnimalSource::photo();
 
-    if (const auto failure = save(record)) {
-        setAnimalError(ModelTexts::withDetail(catNotChanged, *failure));
+    if (!saveOrReport(record, catNotChanged))
         return;
-    }
     publish(animalSource_, source, &DozelModel::animalSourceChanged);
     setDepartureDuration(departureFor(source));
 }

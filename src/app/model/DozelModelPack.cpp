@@ -85,10 +85,8 @@ void DozelModel::importAnimationPack(const AnimationPack& pack) {
     AnimalSelection record =
         currentAnimalSelection(std::nullopt, AnimalSource::importedAnimation());
     record.animation = pack.archive();
-    if (const auto failure = save(record)) {
-        setAnimalError(ModelTexts::withDetail(animationNotReplaced, *failure));
+    if (!saveOrReport(record, animationNotReplaced))
         return;
-    }
     publish(importedPack_, std::optional<AnimationPack>(pack), &DozelModel::importedPackChanged);
     publish(animalSource_, AnimalSource::importedAnimation(), &DozelModel::animalSourceChanged);
     setPreviewingPhotoEffect(false);

@@ -239,10 +239,8 @@ void DozelModel::selectAnimalVersion(bool useCutout) {
         return;
     AnimalSelection record = currentAnimalSelection(std::nullopt, AnimalSource::photo());
     record.useCutout = useCutout;
-    if (const auto failure = save(record)) {
-        setAnimalError(ModelTexts::withDetail("无法保存切换，当前照片未改变。{0}", *failure));
+    if (!saveOrReport(record, "无法保存切换，当前照片未改变。{0}"))
         return;
-    }
     publish(usingCutout_, useCutout, &DozelModel::usingCutoutChanged);
     publish(animalSource_, AnimalSource::photo(), &DozelModel::animalSourceChanged);
     setDepartureDuration(SessionMachine::minimumDeparture);
@@ -257,10 +255,8 @@ void DozelModel::selectPhotoEffect(PhotoEffect effect) {
         return;
     AnimalSelection record = currentAnimalSelection();
     record.effect = effect;
-    if (const auto failure = save(record)) {
-        setAnimalError(ModelTexts::withDetail("无法保存效果，原设置未变更。{0}", *failure));
+    if (!saveOrReport(record, "无法保存效果，原设置未变更。{0}"))
         return;
-    }
     publish(photoEffect_, effect, &DozelModel::photoEffectChanged);
     setAnimalError(std::nullopt);
 }
@@ -270,10 +266,8 @@ void DozelModel::setRainbowOutline(bool on) {
         return;
     AnimalSelection record = currentAnimalSelection();
     record.rainbowOutline = on;
-    if (const auto failure = save(record)) {
-        setAnimalError(ModelTexts::withDetail("无法保存轮廓设置，原设置未变更。{0}", *failure));
+    if (!saveOrReport(record, "无法保存轮廓设置，原设置未变更。{0}"))
         return;
-    }
     publish(rainbowOutline_, on, &DozelModel::rainbowOutlineChanged);
     setAnimalError(std::nullopt);
 }
@@ -284,10 +278,8 @@ void DozelModel::setAnimalScale(double scale) {
         setAnimalError(L10n::text("请先停止休息，再调整大小。"));
         return;
     }
-    if (const auto failure = save(currentAnimalSelection(sanitised))) {
-        setAnimalError(ModelTexts::withDetail("无法保存大小，原设置未变更。{0}", *failure));
+    if (!saveOrReport(currentAnimalSelection(sanitised), "无法保存大小，原设置未变更。{0}"))
         return;
-    }
     publish(animalScale_, sanitised, &DozelModel::animalScaleChanged);
     setAnimalError(std::nullopt);
 }
