@@ -296,6 +296,9 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_TRUE(waitFor(
         [&] { return app.report()[QStringLiteral("recordedAt")].toString() != before; }, 20));
 
+    if (const QByteArray keep = qgetenv("DOZEL_REVIEW_RENDERS"); !keep.isEmpty())
+        desktop.screenshot().save(QString::fromLocal8Bit(keep) +
+                                  QStringLiteral("/desktop-after-run.png"));
     const QJsonObject last = app.report();
     const std::vector<std::pair<const char*, const char*>> expected{
         {"typingFocus",

@@ -327,9 +327,13 @@ void AcceptanceView::refresh() {
     for (std::size_t i = 0; i < allAcceptanceChecks.size(); ++i) {
         static_cast<StatusChip*>(chips_[i])->setStatus(run.status(allAcceptanceChecks[i]));
         // A row's box layout does not ask its wrapping title for its height: give it the
-        // height of its lines at the width the chip leaves.
-        titles_[i]->setMinimumHeight(
-            titles_[i]->heightForWidth(columnWidth - 16 - chips_[i]->width()));
+        // height of its lines at the width the chip leaves, measured as the label paints
+        // (QLabel's own measure rounds every advance and may count a line too many).
+        const QRectF room(0, 0, columnWidth - 16 - chips_[i]->width(), 10'000);
+        titles_[i]->setMinimumHeight(int(
+            std::ceil(QFontMetricsF(titles_[i]->font())
+                          .boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, titles_[i]->text())
+                          .height())));
     }
 
     const auto passed = [&](AcceptanceCheck check) {
