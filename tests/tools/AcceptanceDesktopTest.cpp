@@ -28,6 +28,9 @@ namespace {
 constexpr char secret[] = "quietsecretwords";
 constexpr QSize screenSize{1440, 900};
 
+// Polls what another process changes (its report file, the desktop) ten times a second;
+// TestWait::waitFor turns this process's own event loop far more often, which here would only
+// reread the file.
 bool waitFor(const std::function<bool()>& done, int seconds) {
     for (int i = 0; i < seconds * 10 && !done(); ++i)
         QThread::msleep(100);
