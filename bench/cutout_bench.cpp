@@ -53,6 +53,7 @@ constexpr std::array evaluationPhotos{
     EvaluationPhoto{"squirrel", false},   EvaluationPhoto{"baboon", false},
     EvaluationPhoto{"butterfly", false},  EvaluationPhoto{"plant", false},
     EvaluationPhoto{"footballer", false}, EvaluationPhoto{"apple", false},
+    EvaluationPhoto{"dog", false},
 };
 
 QString dataPath(const char* name, const char* suffix) {
@@ -218,6 +219,7 @@ BENCHMARK_CAPTURE(cutoutQuality, footballer, EvaluationPhoto{"footballer", false
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cutoutQuality, apple, EvaluationPhoto{"apple", false})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(cutoutQuality, dog, EvaluationPhoto{"dog", false})->Unit(benchmark::kMillisecond);
 BENCHMARK(cutoutQualityAverage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // CPU time of the whole process, every thread of OpenCV's included: the goal is for one core.
@@ -243,6 +245,9 @@ BENCHMARK_CAPTURE(cutoutLarge, footballer, EvaluationPhoto{"footballer", false})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(cutoutLarge, apple, EvaluationPhoto{"apple", false})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(cutoutLarge, dog, EvaluationPhoto{"dog", false})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(cutoutStageSegmentation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -85,6 +85,22 @@ TEST(CutoutEngine, KeepsTheFurAroundAFaceThatFillsTheFrame) {
     EXPECT_GT(at(200, 394), 0.5f) << "the beard at the bottom of the frame";
 }
 
+TEST(CutoutEngine, KeepsTheDogOnASofaAndNotJustItsTongue) {
+    // A dog lying on a sofa fills most of the photo; its pink tongue is the part that stands out
+    // most, but the subject is the whole dog.
+    const QImage photo(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/dog.jpg"));
+    ASSERT_FALSE(photo.isNull());
+    const auto mask = CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
+    ASSERT_TRUE(mask.has_value());
+    const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
+    EXPECT_GT(at(175, 210), 0.5f) << "the tongue";
+    EXPECT_GT(at(180, 90), 0.5f) << "the forehead";
+    EXPECT_GT(at(200, 320), 0.5f) << "the chest";
+    EXPECT_GT(at(40, 250), 0.5f) << "the body lying to the left";
+    EXPECT_LT(at(385, 200), 0.5f) << "the sofa";
+    EXPECT_LT(at(30, 30), 0.5f) << "the seat behind";
+}
+
 TEST(CutoutEngine, SameInputGivesTheSameMask) {
     const QImage photo = animalOnGrass(160, 120);
     const auto first = CutoutEngine::foregroundMask(photo);

@@ -41,8 +41,12 @@ constexpr double maximumOverlap = 0.6;
 constexpr double framePenalty = 0.5;
 // Results whose scores lie this close to the best one's are taken together with it.
 constexpr double nearlyAsTrusted = 0.03;
-// How much a result gains for each doubling of the sharpness of the subject over its ground.
+// How much a result gains per factor e by which the subject is sharper than its ground.
 constexpr double focusWeight = 0.1;
+// How much a result smaller than smallSubjectShare of the photo loses per factor e by which it is
+// smaller: a photo's subject is seldom a small part (a dog's tongue) of what it shows.
+constexpr double smallSubjectWeight = 0.2;
+constexpr double smallSubjectShare = 0.25;
 // A subject less sharp than its ground by this factor or more was seen close up: the ground is
 // the rest of the animal.
 constexpr double closeUpFocus = 1.5;
@@ -246,12 +250,15 @@ private:
             return;
         }
         // Trusted: a subject whose colours the background does not share, that leaves the frame
-        // to the background, and that the camera focused on rather than on its ground.
+        // to the background, that the camera focused on rather than on its ground, and that is
+        // not a small detail.
         const cv::Mat background = visible & ~subjectMask;
         sharperBy = (cv::mean(judging.sharpness, subjectMask)[0] + 1e-6) /
                     (cv::mean(judging.sharpness, background)[0] + 1e-6);
         trust = 1.0 - colourOverlap(image, subjectMask, visible, 8) -
                 framePenalty * frameShare(subjectMask, visible) + focusWeight * std::log(sharperBy);
+        const double share = double(subjectCount) / judging.visibleCount;
+        trust += smallSubjectWeight * std::min(0.0, std::log(share / smallSubjectShare));
     }
 
     cv::Mat labels; // GrabCut's
