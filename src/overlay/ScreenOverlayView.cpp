@@ -3,6 +3,7 @@
 #include "app/model/DozelModel.h"
 #include "overlay/ArtSpace.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/desktop/OpaquePixels.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -66,6 +67,8 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     layout_ = layout;
     resize(layout_.width(), layout_.height());
     frame_ = makeFrame();
+    ++generation_;
+    ahead_.reset();
     if (tracksRepainted_)
         repainted_ = rect();
     update();
@@ -78,6 +81,26 @@ void ScreenOverlayView::setTracksRepainted(bool tracks) {
 
 QRegion ScreenOverlayView::takeRepainted() {
     return std::exchange(repainted_, QRegion());
+}
+
+QRegion ScreenOverlayView::drawnAhead(const QRegion& region) {
+    const QRect bounds = region.boundingRect();
+    if (bounds.isEmpty())
+        return {};
+    if (aheadPixels_.width() < bounds.width() || aheadPixels_.height() < bounds.height()) {
+        aheadPixels_ = QImage(bounds.size().expandedTo(aheadPixels_.size()),
+                              QImage::Format_ARGB32_Premultiplied);
+        aheadPixels_.fill(Qt::transparent);
+    }
+    QPainter painter(&aheadPixels_);
+    paintCells(painter, region, bounds.topLeft(), true);
+    painter.end();
+    // Only blitted back one to one: at another pixel ratio the next paint draws anew.
+    ahead_.reset();
+    if (devicePixelRatioF() == 1)
+        ahead_ = Ahead{region, bounds.topLeft(), generation_};
+    return OpaquePixels::region(aheadPixels_, region.translated(-bounds.topLeft()))
+        .translated(bounds.topLeft());
 }
 
 void ScreenOverlayView::setReduceMotion(bool reduce) {
@@ -100,6 +123,8 @@ void ScreenOverlayView::refresh() {
     setAccessibleName(frame_.countdownAccessibleText);
     setAccessibleDescription(frame_.dismissalHelp);
     if (!changed.isEmpty()) {
+        ++generation_;
+        ahead_.reset();
         if (tracksRepainted_)
             repainted_ += changed;
         update(changed);
@@ -140,11 +165,26 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     // The backing store hands over the region already cleared to transparent; the painter is
     // clipped to it.
     QPainter painter(this);
-    paintAnimal(painter, dirty);
-    if (dirty.intersects(countdownBounds().toAlignedRect()))
+    QRegion fresh = dirty;
+    if (ahead_ && ahead_->generation == generation_) {
+        // Over the cleared region the rendered pixels are what painting would give.
+        const QRegion reused = dirty & ahead_->region;
+        if (!reused.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(reused);
+            painter.drawImage(ahead_->origin, aheadPixels_);
+            painter.restore();
+            fresh -= reused;
+            if (fresh.isEmpty())
+                return;
+            painter.setClipRegion(fresh);
+        }
+    }
+    paintAnimal(painter, fresh);
+    if (fresh.intersects(countdownBounds().toAlignedRect()))
         pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
                                frame_.countdownSize);
-    if (dirty.intersects(dismissalBounds().toAlignedRect()))
+    if (fresh.intersects(dismissalBounds().toAlignedRect()))
         pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
 }
 
@@ -182,31 +222,53 @@ void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
     // The breathing cat's damage is a few dozen grid cells. Painted straight into the panel,
     // every picture of the cat would be clipped to all of them, which the raster engine does
     // span by span on its worker threads and which costs as much as painting the whole panel.
-    // Instead the cells are cleared in a scratch image and the pictures blitted there a band at
-    // a time, each blit clipped to one rectangle (what the bands cover beyond the cells is never
-    // shown, and they do not overlap, so no pixel of a cell is painted twice); the scratch then
-    // goes onto the panel in one blit. Over the transparent cells the pixels are the same.
+    // Instead the cells are painted in a scratch image and go onto the panel in one blit.
     const QRect box = area.boundingRect();
     const QSize pixels = box.size() * int(ratio);
     if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height()) {
         scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
         scratch_.setDevicePixelRatio(ratio);
+        scratch_.fill(Qt::transparent);
     }
-    const QRegion cells = area.translated(-box.topLeft());
     QPainter cellPainter(&scratch_);
-    cellPainter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& cell : cells)
-        cellPainter.fillRect(cell, Qt::transparent);
-    cellPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    cellPainter.setOpacity(frame_.presentation.opacity);
-    cellPainter.setTransform(toView * QTransform::fromTranslate(-box.left(), -box.top()));
-    frame_.animal.paint(cellPainter, bandsOver(cells));
+    paintCells(cellPainter, area, box.topLeft(), false);
     cellPainter.end();
 
     painter.save();
     painter.setClipRegion(area, Qt::IntersectClip);
     painter.drawImage(box.topLeft(), scratch_, QRect(QPoint(), pixels));
     painter.restore();
+}
+
+// The cells are cleared and the pictures blitted a band at a time, each blit clipped to one
+// rectangle: what the bands cover beyond the cells is never shown, and they do not overlap, so no
+// pixel of a cell is painted twice. Over the transparent cells the pixels are those a paint of
+// the panel gives.
+void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPoint origin,
+                                   bool withPieces) {
+    const QTransform shift = QTransform::fromTranslate(-origin.x(), -origin.y());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& band : bandsOver(region.translated(-origin)))
+        painter.fillRect(band, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QTransform toView = ArtSpace::into(frame_.animalCanvas());
+    const QRegion area = region & toView.mapRect(frame_.animal.bounds()).toAlignedRect();
+    if (!area.isEmpty()) {
+        painter.save();
+        painter.setOpacity(frame_.presentation.opacity);
+        painter.setTransform(toView * shift);
+        frame_.animal.paint(painter, bandsOver(area.translated(-origin)));
+        painter.restore();
+    }
+    if (!withPieces)
+        return;
+    painter.setTransform(shift);
+    if (region.intersects(countdownBounds().toAlignedRect()))
+        pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
+                               frame_.countdownSize);
+    if (region.intersects(dismissalBounds().toAlignedRect()))
+        pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
 }
 
 // --- Input

@@ -56,6 +56,11 @@ public:
     // panel cut to the drawn pixels must measure again.
     void setTracksRepainted(bool tracks);
     QRegion takeRepainted();
+    // Renders `region` (view coordinates, inside the view) of the current frame ahead of its
+    // paint and answers where it is drawn at least half opaque, as a panel cut to its drawn
+    // pixels needs it. The next paint of the same frame blits those pixels instead of painting
+    // them a second time.
+    QRegion drawnAhead(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +73,8 @@ private:
 
     ScreenOverlayFrame makeFrame() const;
     void paintAnimal(QPainter& painter, const QRegion& dirty);
+    // Paints `region` into an image whose pixel (0, 0) is the view's point `origin`.
+    void paintCells(QPainter& painter, const QRegion& region, QPoint origin, bool withPieces);
     // The environment's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;
@@ -82,5 +89,14 @@ private:
     QImage scratch_; // the cells of the cat's damage, painted one by one
     bool tracksRepainted_ = false;
     QRegion repainted_;
+    // What `aheadPixels_` holds: a region of one frame, the pixel (0, 0) at `origin`.
+    struct Ahead {
+        QRegion region;
+        QPoint origin;
+        quint64 generation;
+    };
+    std::optional<Ahead> ahead_;
+    QImage aheadPixels_;
+    quint64 generation_ = 0; // counts the frames the view has shown
     Target pressed_ = Target::none;
 };

@@ -100,21 +100,29 @@ QImage whole(ScreenOverlayView& view) {
 }
 
 // Only the changed region is repainted, part by part: the panel then shows exactly what a
-// whole repaint of the new frame shows, through a breath, a stretch and the purr. The region is
+// whole repaint of the new frame shows (a second view paints that), through a breath, a stretch
+// and the purr, whether the region was rendered ahead for the panel's cut or not. The region is
 // everything the view asked to repaint since the last step (a click repaints at once).
 TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     Harness h;
     startBreak(h);
     ScreenOverlayView view(h.model.get(), display);
+    ScreenOverlayView reference(h.model.get(), display);
     view.setTracksRepainted(true);
     QImage shown = whole(view);
+    bool ahead = false;
     const auto step = [&](Seconds seconds) {
         h.clock->advance(seconds);
         h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
         const QRegion region = view.takeRepainted();
         EXPECT_GT(region.rectCount(), 1) << "a region of many parts";
+        ahead = !ahead;
+        if (ahead) {
+            EXPECT_TRUE(view.drawnAhead(region).intersects(region));
+        }
         repaint(view, shown, region);
-        EXPECT_TRUE(shown == whole(view)) << "at " << h.clock->now();
+        EXPECT_TRUE(shown == whole(reference))
+            << "at " << h.clock->now() << (ahead ? ", ahead" : "");
     };
     step(0.033);
     step(0.5);

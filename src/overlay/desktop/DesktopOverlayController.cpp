@@ -294,8 +294,10 @@ void DesktopOverlayController::renewShape() {
             shape = fixedShape_ + drawnRegion(view->frame().animalCanvas().toAlignedRect());
             shapeMeasured_ = true;
         } else {
-            // Measured in one rendering of the whole changed region, merged in one step.
-            shape = (shape_ - changed) + drawnRegion(changed);
+            // Measured in one rendering of the whole changed region, which the view then shows
+            // without painting it again, merged in one step.
+            const QRegion inside = changed & view->rect();
+            shape = inside.isEmpty() ? shape_ : (shape_ - inside) + view->drawnAhead(inside);
         }
     } else {
         shape = drawnRegion(panel_->rect());

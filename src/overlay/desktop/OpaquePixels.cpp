@@ -8,10 +8,10 @@ namespace OpaquePixels {
 
 namespace {
 
-// The runs of one row, as [left, right) pairs.
-void scanRow(const QRgb* row, int width, std::vector<int>& runs) {
-    runs.clear();
-    int x = 0;
+// The runs of one row between `from` and `to`, as [left, right) pairs, added to `runs`.
+void scanRow(const QRgb* row, int from, int to, std::vector<int>& runs) {
+    const int width = to;
+    int x = from;
     while (x < width) {
         while (x < width && qAlpha(row[x]) < 128)
             ++x;
@@ -20,8 +20,13 @@ void scanRow(const QRgb* row, int width, std::vector<int>& runs) {
         const int left = x;
         while (x < width && qAlpha(row[x]) >= 128)
             ++x;
-        runs.push_back(left);
-        runs.push_back(x);
+        // A run that goes on from the rectangle before it on the row is one run.
+        if (!runs.empty() && runs.back() == left) {
+            runs.back() = x;
+        } else {
+            runs.push_back(left);
+            runs.push_back(x);
+        }
     }
 }
 
@@ -32,23 +37,36 @@ void addBand(const std::vector<int>& runs, int top, int height, std::vector<QRec
 
 } // namespace
 
-QRegion region(const QImage& image) {
+QRegion region(const QImage& image, const QRegion& area) {
     const QImage pixels = image.format() == QImage::Format_ARGB32_Premultiplied
                               ? image
                               : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRegion within = area.isEmpty() ? QRegion(pixels.rect()) : area & pixels.rect();
+    // The region's rectangles come in bands of equal rows, left to right: a row's runs are
+    // looked for in the rectangles of its band only.
+    const QRect* cell = within.begin();
+    const QRect* const cellsEnd = within.end();
     std::vector<QRect> rects;
     std::vector<int> band; // the runs of the band being grown
     std::vector<int> runs;
-    int bandTop = 0;
-    for (int y = 0; y < pixels.height(); ++y) {
-        scanRow(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(), runs);
+    const int top = within.boundingRect().top();
+    const int bottom = within.boundingRect().bottom() + 1;
+    int bandTop = top;
+    for (int y = top; y < bottom; ++y) {
+        while (cell != cellsEnd && cell->bottom() < y)
+            ++cell;
+        runs.clear();
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (const QRect* inBand = cell;
+             inBand != cellsEnd && inBand->top() <= y && inBand->top() == cell->top(); ++inBand)
+            scanRow(row, inBand->left(), inBand->right() + 1, runs);
         if (runs == band)
             continue;
         addBand(band, bandTop, y - bandTop, rects);
         band.swap(runs);
         bandTop = y;
     }
-    addBand(band, bandTop, pixels.height() - bandTop, rects);
+    addBand(band, bandTop, bottom - bandTop, rects);
     QRegion result;
     // The rectangles are already in y-x banded order and do not overlap.
     result.setRects(rects.data(), int(rects.size()));

@@ -9,6 +9,7 @@
 // one band, so a shape of a whole animal is a few hundred rectangles.
 namespace OpaquePixels {
 
-QRegion region(const QImage& image);
+// Within `area` (image coordinates) when given, else over the whole image.
+QRegion region(const QImage& image, const QRegion& area = {});
 
 } // namespace OpaquePixels
