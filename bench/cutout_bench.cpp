@@ -194,9 +194,13 @@ void cutoutStageResultPng(benchmark::State& state) {
     const auto soft = CutoutEngine::foregroundMask(photo.image);
     std::vector<std::uint8_t> mask(soft->size());
     std::ranges::transform(*soft, mask.begin(), BackgroundRemoval::maskByte);
+    qsizetype pngBytes = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BackgroundRemoval::applyMask(mask, photo));
+        const auto result = BackgroundRemoval::applyMask(mask, photo);
+        pngBytes = result ? result->png.size() : 0;
+        benchmark::DoNotOptimize(result);
     }
+    state.counters["PNG_kB"] = double(pngBytes) / 1024.0;
 }
 
 } // namespace

@@ -33,7 +33,8 @@ enum class EncodeFailure { noEncoder, writeFailed };
 
 // A PNG of exactly the image's pixels: a fresh copy without text, colour profile or other
 // metadata of its source, so the same pixels always give the same bytes. Compressed with zlib's
-// level 4: on a photo within a tenth of the default level's size in a third of its time.
+// level 2: every import and cutout waits for this encode, and on a photo the faster levels cost
+// little in size (level 4 is an eighth smaller and takes half as long again).
 std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image);
 
 } // namespace ImageCodec

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <optional>
 
@@ -407,6 +408,14 @@ bool isAvailable() {
 
 std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
                                                           std::stop_token stop) {
+    // The segmentation works on a copy of a few thousand pixels and its steps are short: OpenCV's
+    // worker threads would only add their waking and waiting to the CPU time the cutout costs,
+    // and the program uses OpenCV for nothing else. Every step gives the same pixels either way.
+    static const bool singleThreaded = [] {
+        cv::setNumThreads(0);
+        return true;
+    }();
+    (void)singleThreaded;
     try {
         return segment(image, std::move(stop));
     } catch (const cv::Exception& error) {
