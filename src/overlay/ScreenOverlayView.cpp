@@ -170,10 +170,7 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
         // Over the cleared region the rendered pixels are what painting would give.
         const QRegion reused = dirty & ahead_->region;
         if (!reused.isEmpty()) {
-            painter.save();
-            painter.setClipRegion(reused);
-            painter.drawImage(ahead_->origin, aheadPixels_);
-            painter.restore();
+            blitCells(painter, aheadPixels_, reused, ahead_->origin);
             fresh -= reused;
             if (fresh.isEmpty())
                 return;
@@ -234,10 +231,19 @@ void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
     paintCells(cellPainter, area, box.topLeft(), false);
     cellPainter.end();
 
-    painter.save();
-    painter.setClipRegion(area, Qt::IntersectClip);
-    painter.drawImage(box.topLeft(), scratch_, QRect(QPoint(), pixels));
-    painter.restore();
+    blitCells(painter, scratch_, area, box.topLeft());
+}
+
+// Cell by cell: a blit of one rectangle stays on the plain path however the painter is clipped.
+void ScreenOverlayView::blitCells(QPainter& painter, const QImage& pixels, const QRegion& cells,
+                                  QPoint origin) {
+    const double ratio = pixels.devicePixelRatio();
+    for (const QRect& cell : cells) {
+        const QRect source = cell.translated(-origin);
+        painter.drawImage(QRectF(cell), pixels,
+                          QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                                 source.height() * ratio));
+    }
 }
 
 // The cells are cleared and the pictures blitted a band at a time, each blit clipped to one
@@ -248,8 +254,8 @@ void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPo
                                    bool withPieces) {
     const QTransform shift = QTransform::fromTranslate(-origin.x(), -origin.y());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& band : bandsOver(region.translated(-origin)))
-        painter.fillRect(band, Qt::transparent);
+    for (const QRect& cell : region.translated(-origin))
+        painter.fillRect(cell, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QTransform toView = ArtSpace::into(frame_.animalCanvas());
