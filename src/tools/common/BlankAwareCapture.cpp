@@ -1,12 +1,10 @@
 #include "tools/common/BlankAwareCapture.h"
 
+#include "assets/io/ImageCodec.h"
 #include "tools/common/ToolFiles.h"
 
-#include <QFile>
-#include <QImageWriter>
 #include <QLayout>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 
 namespace BlankAwareCapture {
@@ -39,16 +37,11 @@ std::expected<bool, DozelError> capture(QWidget& widget, const QString& path) {
     const QImage image = render(widget);
     if (image.isNull() || !showsSomething(image))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(ToolFiles::writeError(path, file.errorString()));
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    const auto png = ImageCodec::encodePng(image);
+    if (!png)
         return false;
-    }
-    if (!file.commit())
-        return std::unexpected(ToolFiles::writeError(path, file.errorString()));
+    if (auto written = ToolFiles::write(path, *png); !written)
+        return std::unexpected(written.error());
     return true;
 }
 

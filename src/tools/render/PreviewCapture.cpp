@@ -1,3 +1,4 @@
+#include "assets/io/ImageCodec.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
@@ -5,9 +6,7 @@
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QLayout>
 #include <QPainter>
 #include <QWidget>
@@ -72,16 +71,12 @@ Result capture(QWidget& widget, QSize size, const QString& path,
         QPainter painter(&image);
         widget.render(&painter, {}, {}, QWidget::DrawChildren);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    // No density or time metadata: the same pixels give the same bytes.
-    image.setDotsPerMeterX(0);
-    image.setDotsPerMeterY(0);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image) || png.isEmpty())
+    // The codec writes the pixels and no density or time metadata: the same pixels give the same
+    // bytes.
+    const auto png = ImageCodec::encodePng(image);
+    if (!png)
         return std::unexpected(error(RenderError::noBitmap));
-    if (auto written = ToolFiles::write(path, png); !written)
+    if (auto written = ToolFiles::write(path, *png); !written)
         return written;
     widget.hide();
     return {};

@@ -1,5 +1,6 @@
 #include "tools/render/ReviewSequences.h"
 
+#include "assets/io/ImageCodec.h"
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "core/cat/CatPose.h"
@@ -13,9 +14,7 @@
 #include "tools/render/ReviewProvenance.h"
 #include "tools/render/ReviewWindows.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <array>
@@ -51,16 +50,6 @@ Result captureScreen(const ReviewModels::Review& review, QSizeF size, bool anima
     const ScreenOverlayLayout layout(QRectF(QPointF(), size));
     ScreenOverlayView view(review.model.get(), layout, animated, date, reducedMotion);
     return capture(view, size.toSize(), path, review.clock);
-}
-
-std::expected<QByteArray, DozelError> encodePng(const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
-        return std::unexpected(
-            failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
-    return png;
 }
 
 struct NamedStill {
@@ -249,9 +238,10 @@ Result renderAnimationFixture(const QString& folder) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(0, 0, 480, 264), photo->image);
         }
-        const auto png = encodePng(frame);
+        const auto png = ImageCodec::encodePng(frame);
         if (!png)
-            return std::unexpected(png.error());
+            return std::unexpected(
+                failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
         names << QStringLiteral("frame-%1.png").arg(i, 2, 10, QLatin1Char('0'));
         TRY(ToolFiles::write(in(fixture, names.last()), *png));
     }

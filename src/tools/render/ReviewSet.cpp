@@ -1,4 +1,5 @@
 #include "app/model/BackgroundWork.h"
+#include "assets/io/ImageCodec.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/photo/BackgroundRemovalError.h"
 #include "assets/selection/AnimalStore.h"
@@ -16,10 +17,8 @@
 #include "tools/render/ReviewWindows.h"
 #include "tools/render/TypeSpecimen.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFuture>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPromise>
 
@@ -70,13 +69,11 @@ std::expected<AnimalPhoto, DozelError> opaqueFixture(const AnimalPhoto& photo) {
         QPainter painter(&image);
         painter.drawImage(QRect(QPoint(), image.size()), photo.image);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
+    const auto png = ImageCodec::encodePng(image);
+    if (!png)
         return std::unexpected(
             failure("Dozel.Photo", describe(PhotoFailure{PhotoError::invalidImage})));
-    auto decoded = AnimalPhoto::decode(png);
+    auto decoded = AnimalPhoto::decode(*png);
     if (!decoded)
         return std::unexpected(failure("Dozel.Photo", describe(decoded.error())));
     return *decoded;
