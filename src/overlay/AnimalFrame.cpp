@@ -4,12 +4,83 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
 bool sameImage(const QImage& a, const QImage& b) {
     return a.cacheKey() == b.cacheKey();
+}
+
+// Where two frame images of one size and format differ, in image pixels: for each band of rows,
+// the columns from the first to the last pixel that differs. A sleeping animal's frames differ
+// in a part of the picture only (the breathing body, the letters), so a change of frame repaints
+// that part. Kept for the last pairs asked, as a clip cycles through the same few.
+std::vector<QRect> differingPixels(const QImage& a, const QImage& b) {
+    struct Pair {
+        qint64 first;
+        qint64 second;
+        std::vector<QRect> rects;
+    };
+    static std::vector<Pair> kept;
+    for (const Pair& pair : kept) {
+        if (pair.first == a.cacheKey() && pair.second == b.cacheKey())
+            return pair.rects;
+    }
+    constexpr int bandRows = 8;
+    std::vector<QRect> rects;
+    const int width = a.width();
+    const qsizetype rowBytes = qsizetype(width) * (a.depth() / 8);
+    for (int top = 0; top < a.height(); top += bandRows) {
+        const int bottom = std::min(top + bandRows, a.height());
+        int left = width;
+        int right = -1;
+        for (int y = top; y < bottom; ++y) {
+            const uchar* rowA = a.constScanLine(y);
+            const uchar* rowB = b.constScanLine(y);
+            if (std::memcmp(rowA, rowB, std::size_t(rowBytes)) == 0)
+                continue;
+            const auto* pixelsA = reinterpret_cast<const quint32*>(rowA);
+            const auto* pixelsB = reinterpret_cast<const quint32*>(rowB);
+            int x = 0;
+            while (pixelsA[x] == pixelsB[x])
+                ++x;
+            left = std::min(left, x);
+            x = width - 1;
+            while (pixelsA[x] == pixelsB[x])
+                --x;
+            right = std::max(right, x);
+        }
+        if (right >= left)
+            rects.emplace_back(left, top, right - left + 1, bottom - top);
+    }
+    if (kept.size() >= 64)
+        kept.erase(kept.begin());
+    kept.push_back({a.cacheKey(), b.cacheKey(), rects});
+    return rects;
+}
+
+// Art-space rectangles outside which two frames of one pack at one place look the same, or
+// nothing when the two images cannot be compared pixel for pixel.
+std::optional<std::vector<QRectF>> changedPackAreas(const AnimalFrame::PackImage& from,
+                                                    const AnimalFrame::PackImage& to) {
+    const QImage& a = from.image;
+    const QImage& b = to.image;
+    if (from.rect != to.rect || a.size() != b.size() || a.format() != b.format() ||
+        a.depth() != 32 || a.isNull())
+        return std::nullopt;
+    const double sx = from.rect.width() / a.width();
+    const double sy = from.rect.height() / a.height();
+    std::vector<QRectF> areas;
+    // Scaled smoothly, a pixel colours the target up to one source pixel around it.
+    for (const QRect& pixels : differingPixels(a, b))
+        areas.emplace_back(from.rect.x() + (pixels.x() - 1) * sx,
+                           from.rect.y() + (pixels.y() - 1) * sy, (pixels.width() + 2) * sx,
+                           (pixels.height() + 2) * sy);
+    return areas;
 }
 
 bool samePack(const AnimalFrame::PackImage& a, const AnimalFrame::PackImage& b) {
@@ -130,5 +201,11 @@ std::vector<QRectF> AnimalFrame::changedAreas(const AnimalFrame& next) const {
     const auto* nextCat = std::get_if<CatArtwork::Frame>(&next.content);
     if (cat && nextCat && purrText == next.purrText)
         return CatArtwork::changedAreas(*cat, *nextCat);
+    const auto* pack = std::get_if<PackImage>(&content);
+    const auto* nextPack = std::get_if<PackImage>(&next.content);
+    if (pack && nextPack && purrText == next.purrText) {
+        if (auto areas = changedPackAreas(*pack, *nextPack))
+            return *areas;
+    }
     return {bounds(), next.bounds()};
 }

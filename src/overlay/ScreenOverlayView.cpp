@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <variant>
@@ -28,17 +29,63 @@ int gridFloor(int value) {
 }
 
 // Art-space rectangles in view pixels, widened by the antialiased pixel and snapped outwards to
-// the damage grid.
+// the damage grid. The grid cells they cover are marked and read back row by row into bands:
+// hundreds of unions of a growing region, one rectangle at a time, cost more than the paint.
 QRegion regionOf(const std::vector<QRectF>& areas, const QTransform& toView) {
-    QRegion region;
+    std::vector<QRect> cells; // in grid units
+    QRect bounds;
     for (const QRectF& area : areas) {
         const QRect pixels = toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
-        const int left = gridFloor(pixels.left());
-        const int top = gridFloor(pixels.top());
-        const int right = gridFloor(pixels.right()) + damageGrid;
-        const int bottom = gridFloor(pixels.bottom()) + damageGrid;
-        region += QRect(left, top, right - left, bottom - top);
+        const QRect cell(
+            QPoint(gridFloor(pixels.left()) / damageGrid, gridFloor(pixels.top()) / damageGrid),
+            QPoint(gridFloor(pixels.right()) / damageGrid,
+                   gridFloor(pixels.bottom()) / damageGrid));
+        cells.push_back(cell);
+        bounds |= cell;
     }
+    if (bounds.isEmpty())
+        return {};
+    const int columns = bounds.width();
+    std::vector<char> marked(std::size_t(columns) * std::size_t(bounds.height()), 0);
+    for (const QRect& cell : cells)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            std::fill_n(marked.begin() + (y - bounds.top()) * columns +
+                            (cell.left() - bounds.left()),
+                        cell.width(), char(1));
+
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> band; // runs of the band being grown, in cells
+    std::vector<std::pair<int, int>> runs;
+    int bandTop = 0;
+    const auto addBand = [&](int top, int rows) {
+        for (const auto& [left, right] : band)
+            rects.emplace_back((bounds.left() + left) * damageGrid,
+                               (bounds.top() + top) * damageGrid, (right - left) * damageGrid,
+                               rows * damageGrid);
+    };
+    for (int row = 0; row < bounds.height(); ++row) {
+        runs.clear();
+        const char* line = marked.data() + std::size_t(row) * std::size_t(columns);
+        for (int x = 0; x < columns;) {
+            if (!line[x]) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < columns && line[x])
+                ++x;
+            runs.emplace_back(left, x);
+        }
+        if (runs == band)
+            continue;
+        addBand(bandTop, row - bandTop);
+        band.swap(runs);
+        bandTop = row;
+    }
+    addBand(bandTop, bounds.height() - bandTop);
+    QRegion region;
+    // Built in y-x banded order without overlaps, as a region keeps its rectangles.
+    region.setRects(rects.data(), int(rects.size()));
     return region;
 }
 
@@ -170,10 +217,7 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
         // Over the cleared region the rendered pixels are what painting would give.
         const QRegion reused = dirty & ahead_->region;
         if (!reused.isEmpty()) {
-            painter.save();
-            painter.setClipRegion(reused);
-            painter.drawImage(ahead_->origin, aheadPixels_);
-            painter.restore();
+            blitCells(painter, aheadPixels_, reused, ahead_->origin);
             fresh -= reused;
             if (fresh.isEmpty())
                 return;
@@ -234,10 +278,19 @@ void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
     paintCells(cellPainter, area, box.topLeft(), false);
     cellPainter.end();
 
-    painter.save();
-    painter.setClipRegion(area, Qt::IntersectClip);
-    painter.drawImage(box.topLeft(), scratch_, QRect(QPoint(), pixels));
-    painter.restore();
+    blitCells(painter, scratch_, area, box.topLeft());
+}
+
+// Cell by cell: a blit of one rectangle stays on the plain path however the painter is clipped.
+void ScreenOverlayView::blitCells(QPainter& painter, const QImage& pixels, const QRegion& cells,
+                                  QPoint origin) {
+    const double ratio = pixels.devicePixelRatio();
+    for (const QRect& cell : cells) {
+        const QRect source = cell.translated(-origin);
+        painter.drawImage(QRectF(cell), pixels,
+                          QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                                 source.height() * ratio));
+    }
 }
 
 // The cells are cleared and the pictures blitted a band at a time, each blit clipped to one
@@ -248,8 +301,8 @@ void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPo
                                    bool withPieces) {
     const QTransform shift = QTransform::fromTranslate(-origin.x(), -origin.y());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& band : bandsOver(region.translated(-origin)))
-        painter.fillRect(band, Qt::transparent);
+    for (const QRect& cell : region.translated(-origin))
+        painter.fillRect(cell, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QTransform toView = ArtSpace::into(frame_.animalCanvas());

@@ -75,6 +75,8 @@ private:
     void paintAnimal(QPainter& painter, const QRegion& dirty);
     // Paints `region` into an image whose pixel (0, 0) is the view's point `origin`.
     void paintCells(QPainter& painter, const QRegion& region, QPoint origin, bool withPieces);
+    static void blitCells(QPainter& painter, const QImage& pixels, const QRegion& cells,
+                          QPoint origin);
     // The environment's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;

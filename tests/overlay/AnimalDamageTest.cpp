@@ -132,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                    h.clock->advance(0.05);
                },
                0.1, 1},
+        // Asleep, the pack's frames differ only where the animal breathes.
+        Motion{"pack asleep changing frame",
+               [](Harness& h) {
+                   h.model->callCat();
+                   h.clock->advance(3);
+               },
+               0.17, 0.6},
         Motion{"photo breathing",
                [](Harness& h) {
                    h.model->importAnimalData(pngBytes(OverlayTest::cutoutShape()));
