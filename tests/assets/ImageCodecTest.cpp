@@ -82,13 +82,23 @@ TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
 }
 
 TEST(ImageCodec, APngKeepsThePixelsExactly) {
-    QImage image = PackFixture::frameImage(QSize(64, 48)).convertToFormat(QImage::Format_ARGB32);
-    image.setPixel(3, 4, qRgba(10, 20, 30, 40));
-    const auto png = ImageCodec::encodePng(image);
-    ASSERT_TRUE(png);
-    const auto decoded = ImageCodec::decode(*png, ImageFormat::png, 64, 1e6);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), image);
+    // With alpha, premultiplied as photos are held, and opaque (written without alpha).
+    for (const auto format :
+         {QImage::Format_ARGB32, QImage::Format_RGBA8888_Premultiplied, QImage::Format_RGB32}) {
+        SCOPED_TRACE(int(format));
+        QImage image =
+            PackFixture::frameImage(QSize(64, 48)).convertToFormat(QImage::Format_ARGB32);
+        image.setPixel(3, 4, qRgba(10, 20, 30, format == QImage::Format_RGB32 ? 255 : 40));
+        image = image.convertToFormat(format);
+        const auto png = ImageCodec::encodePng(image);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(ImageCodec::encodePng(image), png) << "the same pixels give the same bytes";
+        const auto decoded = ImageCodec::decode(*png, ImageFormat::png, 64, 1e6);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->hasAlphaChannel(), image.hasAlphaChannel());
+        EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32),
+                  image.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST(AlphaBytes, OneBytePerPixelFromTheTopRow) {

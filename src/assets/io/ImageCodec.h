@@ -32,9 +32,9 @@ std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat
 enum class EncodeFailure { noEncoder, writeFailed };
 
 // A PNG of exactly the image's pixels: a fresh copy without text, colour profile or other
-// metadata of its source, so the same pixels always give the same bytes. Compressed with zlib's
-// level 2: every import and cutout waits for this encode, and on a photo the faster levels cost
-// little in size (level 4 is an eighth smaller and takes half as long again).
+// metadata of its source, so the same pixels always give the same bytes. Every import and cutout
+// waits for this encode, so it is made for speed: each row filtered the same way and zlib's
+// level 2, which on a photo costs a few percent in size.
 std::expected<QByteArray, EncodeFailure> encodePng(const QImage& image);
 
 } // namespace ImageCodec
