@@ -18,6 +18,7 @@
 #include "windows/kit/PaperSpinner.h"
 #include "windows/kit/Popover.h"
 #include "windows/kit/SymbolButton.h"
+#include "windows/kit/WindowInk.h"
 #include "windows/settings/SettingsPaper.h"
 
 #include <QDragEnterEvent>
@@ -29,14 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void setForeground(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
 
 // A section with its room above it; hiding the slot takes the room away too.
 QWidget* slotWith(QWidget* section, int spaceAbove) {
@@ -100,11 +93,8 @@ AnimalSettingsView::AnimalSettingsView(DozelModel& model, bool backgroundRemoval
     , backgroundRemovalSupported(backgroundRemovalSupported)
     , chooser(std::make_shared<DialogFileChooser>(this)) {
     setFixedSize(contentSize);
-    setFont(dozelTypeFace());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, DozelPalette::accent);
-    setPalette(palette);
-    setForeground(this, DozelPalette::cream);
+    WindowInk::applyWindowType(*this);
+    WindowInk::setForeground(*this, DozelPalette::cream);
     setAcceptDrops(true);
     model.setFileChooser(chooser);
 
@@ -153,14 +143,14 @@ QWidget* AnimalSettingsView::makeHeader() {
     subtitle = new QLabel;
     subtitle->setWordWrap(true);
     subtitle->setFont(dozelType(12, FontWeight::regular));
-    setForeground(subtitle, DozelPalette::pale);
+    WindowInk::setForeground(*subtitle, DozelPalette::pale);
     layout->addWidget(subtitle);
     return header;
 }
 
 QWidget* AnimalSettingsView::makePlate() {
     auto* content = new QWidget;
-    setForeground(content, DozelPalette::ink);
+    WindowInk::setForeground(*content, DozelPalette::ink);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -13,6 +13,7 @@
 #include "windows/kit/FittedLabel.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSpinner.h"
+#include "windows/kit/WindowInk.h"
 #include "windows/settings/SettingsPaper.h"
 
 #include <QHBoxLayout>
@@ -79,9 +80,8 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     : QWidget(parent)
     , model(model) {
     setFixedSize(contentSize);
-    setFont(dozelTypeFace());
+    WindowInk::applyWindowType(*this);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, DozelPalette::accent);
     palette.setColor(QPalette::WindowText, DozelPalette::ink);
     palette.setColor(QPalette::Text, DozelPalette::ink);
     setPalette(palette);

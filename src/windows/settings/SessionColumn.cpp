@@ -8,6 +8,7 @@
 #include "style/type/DozelType.h"
 #include "style/type/TextStyle.h"
 #include "windows/kit/FittedLabel.h"
+#include "windows/kit/WindowInk.h"
 #include "windows/settings/AnimalChipRow.h"
 #include "windows/settings/ProgressStrip.h"
 #include "windows/settings/SessionFooter.h"
@@ -24,14 +25,6 @@ namespace {
 constexpr int minimumGap = 14;
 constexpr int bottomMargin = 12;
 
-void setForeground(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimalSettings,
@@ -41,7 +34,7 @@ SessionColumn::SessionColumn(DozelModel& model, std::function<void()> showAnimal
     , showAnimalSettings(std::move(showAnimalSettings)) {
     setFixedWidth(columnWidth);
     // Every text and symbol of the column is cream unless it sets a colour of its own.
-    setForeground(this, DozelPalette::cream);
+    WindowInk::setForeground(*this, DozelPalette::cream);
 
     auto* layout = new QVBoxLayout(this);
     columnLayout = layout;
@@ -81,7 +74,7 @@ QWidget* SessionColumn::makeHeader() {
 
 QWidget* SessionColumn::makeTimeCard() {
     auto* content = new QWidget;
-    setForeground(content, DozelPalette::ink);
+    WindowInk::setForeground(*content, DozelPalette::ink);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -6,6 +6,7 @@
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/SymbolButton.h"
+#include "windows/kit/WindowInk.h"
 #include "windows/settings/AnimalChip.h"
 #include "windows/settings/AnimalChipRow.h"
 #include "windows/settings/DurationComboBox.h"
@@ -23,10 +24,7 @@ SettingsView::SettingsView(DozelModel& model, std::function<void()> showAnimalSe
     : QWidget(parent)
     , model(model) {
     setFixedSize(contentSize);
-    setFont(dozelTypeFace());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, DozelPalette::accent);
-    setPalette(palette);
+    WindowInk::applyWindowType(*this);
 
     session = new SessionColumn(model, std::move(showAnimalSettings), std::move(showCatCatalog));
     preferences = new PreferencesColumn(model);
