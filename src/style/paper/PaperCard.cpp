@@ -57,18 +57,19 @@ void PaperCard::paintPaper(QPainter& painter, const QRectF& paper) const {
 
 void PaperCard::paint(QPainter& painter, const QRectF& content) const {
     const QRectF paper = paperRect(content);
-    const QTransform world = painter.combinedTransform();
-    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1;
+    // Logical coordinates to device pixels with everything between them: the painter's own
+    // transform, the offset of a widget rendered into its window, the display's pixel ratio.
+    const QTransform device = painter.deviceTransform();
     // Kept as a picture only where a blit reproduces it exactly: a painter that moves and
     // scales evenly. Anything else (a turned or sheared painter) draws the paper directly.
-    const bool even = world.type() <= QTransform::TxScale && world.m11() > 0 &&
-                      world.m11() == world.m22() && paper.isValid();
+    const bool even = device.type() <= QTransform::TxScale && device.m11() > 0 &&
+                      device.m11() == device.m22() && paper.isValid();
     if (!even) {
         paintPaper(painter, paper);
         return;
     }
-    const double resolution = world.m11() * ratio;
-    const QPointF centre = world.map(paper.center()) * ratio;
+    const double resolution = device.m11();
+    const QPointF centre = device.map(paper.center());
     const QPoint pixel(int(std::floor(centre.x())), int(std::floor(centre.y())));
     // In 1/64 pixel steps, so a card that moves by whole pixels keeps its picture.
     const QPointF fraction(std::round((centre.x() - pixel.x()) * 64) / 64,
@@ -105,7 +106,15 @@ void PaperCard::paint(QPainter& painter, const QRectF& content) const {
     }
     painter.save();
     painter.resetTransform();
-    picture_.image.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(pixel + picture_.offset) / ratio, picture_.image);
+    // Without its own transform the painter still reaches the device through the pixel ratio
+    // and the widget's offset: place the picture by the device pixel it must land on.
+    const QTransform base = painter.deviceTransform();
+    if (base.type() > QTransform::TxScale || base.m11() <= 0 || base.m11() != base.m22()) {
+        painter.restore();
+        paintPaper(painter, paper);
+        return;
+    }
+    picture_.image.setDevicePixelRatio(base.m11());
+    painter.drawImage(base.inverted().map(QPointF(pixel + picture_.offset)), picture_.image);
     painter.restore();
 }
