@@ -22,8 +22,13 @@ namespace {
 // this many pixels on its long side. The mask is brought back to full size along the photo's own
 // edges, which keeps the outline fine where the copy is coarse.
 constexpr int workingLongSide = 144;
-// The colour models settle after a round or two on a copy this small.
-constexpr int rounds = 2;
+// How many rounds of learning the models and cutting the graph the most trusted result gets. On
+// a copy this small a colour photo's models settle in the first round: a second one moved the
+// masks of the photos in bench/data/cutout by a few pixels (their intersection with the traced
+// subject rose on some and fell by at most 0.002 on the others) at the cost of a whole cut. The
+// features of a grey photo start from cruder models, which a second round still mends.
+constexpr int colourRounds = 1;
+constexpr int greyRounds = 2;
 // Alpha from which a pixel counts as visible, as everywhere else in the program.
 constexpr int visibleAlpha = 25;
 // A photo whose colours spread less than this (standard deviation, 0 to 255) holds no subject.
@@ -359,7 +364,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         }
     }
     if (subject.empty()) {
-        for (int round = 1; round < rounds; ++round) {
+        for (int round = 1; round < (colourful ? colourRounds : greyRounds); ++round) {
             if (stop.stop_requested()) {
                 return std::unexpected(CutoutCancelled{});
             }
