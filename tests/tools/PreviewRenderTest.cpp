@@ -1,6 +1,8 @@
 // The review renderers as people run them: the real `dozel` with no display, into folders of
 // the test's own, checked file by file.
 
+#include "style/palette/DozelPalette.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,10 +24,12 @@ struct DozelRun {
     QString errors;
 };
 
-DozelRun dozel(const QStringList& arguments) {
+DozelRun dozel(const QStringList& arguments, const QString& scaleFactor = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    if (!scaleFactor.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the mode chooses offscreen itself
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
@@ -213,6 +218,44 @@ TEST(PreviewRender, BuiltInPackEveryClipAndItsSummary) {
     const QJsonObject object = QJsonDocument::fromJson(text).object();
     EXPECT_EQ(object.value(QStringLiteral("folder")).toString(), pack);
     EXPECT_GT(object.value(QStringLiteral("frames")).toInt(), 0);
+}
+
+// On a display with twice the pixels the window is the same picture, twice as fine: wherever
+// the ordinary render shows paper, so does the fine one (kept pictures of the paper cards once
+// landed at twice their place there).
+TEST(PreviewRender, AWindowAtTwiceThePixelsShowsItsPaperWhereItsWidgetsAre) {
+    QTemporaryDir scratch;
+    const QString pack = QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full");
+    const QString single = scratch.filePath(QStringLiteral("single"));
+    const QString twice = scratch.filePath(QStringLiteral("twice"));
+    ASSERT_EQ(dozel({QStringLiteral("--render-animation-pack"), pack, single}).status, 0);
+    const DozelRun run =
+        dozel({QStringLiteral("--render-animation-pack"), pack, twice}, QStringLiteral("2"));
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+
+    for (const char* name : {"pack-main-window.png", "pack-animal-window.png"}) {
+        SCOPED_TRACE(name);
+        const QImage coarse(QDir(single).filePath(QString::fromLatin1(name)));
+        const QImage fine(QDir(twice).filePath(QString::fromLatin1(name)));
+        ASSERT_FALSE(coarse.isNull());
+        ASSERT_EQ(fine.size(), coarse.size() * 2);
+        const auto paper = [](QRgb pixel) {
+            const QColor cream = DozelPalette::cream;
+            return std::abs(qRed(pixel) - cream.red()) + std::abs(qGreen(pixel) - cream.green()) +
+                       std::abs(qBlue(pixel) - cream.blue()) <
+                   24;
+        };
+        int onPaper = 0;
+        int stillPaper = 0;
+        for (int y = 4; y < coarse.height(); y += 8)
+            for (int x = 4; x < coarse.width(); x += 8)
+                if (paper(coarse.pixel(x, y))) {
+                    ++onPaper;
+                    stillPaper += paper(fine.pixel(2 * x, 2 * y)) ? 1 : 0;
+                }
+        ASSERT_GT(onPaper, 500);
+        EXPECT_GT(stillPaper, onPaper * 9 / 10);
+    }
 }
 
 TEST(PreviewRender, OutsidePackOfOneClipAndAnInvalidPack) {
