@@ -5,12 +5,12 @@
 #include "style/buttons/PaperTabButton.h"
 #include "style/buttons/QuietPaperButton.h"
 #include "style/palette/DozelPalette.h"
-#include "style/paper/GreaseRule.h"
 #include "style/paper/PaintedGround.h"
 #include "style/paper/PaperCard.h"
 #include "style/paper/PaperShapes.h"
 #include "style/type/TextStyle.h"
 #include "tools/acceptance/AcceptanceController.h"
+#include "windows/settings/SettingsPaper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,23 +71,12 @@ private:
     double tilt_;
 };
 
-class DividerLine final : public QWidget {
-public:
-    explicit DividerLine(QWidget* parent)
-        : QWidget(parent) {
-        setFixedHeight(int(PaperDivider::height) + 24); // 12 above and below
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        divider_.paint(painter, QRectF(rect()));
-    }
-
-private:
-    PaperDivider divider_;
-};
+// The paper divider with room above and below it.
+void addDivider(QVBoxLayout& column) {
+    column.addSpacing(12);
+    column.addWidget(SettingsPaper::divider());
+    column.addSpacing(12);
+}
 
 // The state of one check: an icon and its word on a small rounded chip, turned by the state.
 class StatusChip final : public QWidget {
@@ -209,7 +198,7 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
     message_->setMinimumHeight(42);
     setColour(*message_, DozelPalette::ink);
     column->addWidget(message_);
-    column->addWidget(new DividerLine(this));
+    addDivider(*column);
 
     auto* checks = new QVBoxLayout;
     checks->setSpacing(7);
@@ -227,7 +216,7 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
         checks->addLayout(row);
     }
     column->addLayout(checks);
-    column->addWidget(new DividerLine(this));
+    addDivider(*column);
 
     column->addWidget(makeLabel(text("先抚摸并确认听感，再关闭声音测试。"),
                                 dozelType(10.5, FontWeight::regular), DozelPalette::secondary,
