@@ -19,6 +19,10 @@ public:
     // was pressed since).
     bool showsFocusRing() const;
 
+    // For a button that is only a stamp in a host's own drawing, whose pointer and focus belong
+    // to the host: the host says here whether the hover look and the focus ring show.
+    void setHostedLook(bool hovered, bool focusRing);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,4 +36,6 @@ protected:
 
 private:
     bool keyboardFocus_ = false;
+    bool hostedHover_ = false;
+    bool hostedFocusRing_ = false;
 };
