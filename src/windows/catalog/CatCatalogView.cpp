@@ -102,7 +102,9 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     title = text(dozelDisplay(20, FontWeight::bold));
     header->addWidget(title, 0, Qt::AlignBottom);
     header->addStretch(1);
-    refresher = new QuietPaperButton(QString(), DozelPalette::stamp);
+    auto* refreshLink = new QuietPaperButton(QString(), DozelPalette::stamp);
+    refreshLink->setLeadingSymbol(DozelSymbol::arrowClockwise);
+    refresher = refreshLink;
     header->addWidget(refresher, 0, Qt::AlignBottom);
     layout->addLayout(header);
     connect(refresher, &QAbstractButton::clicked, this, [this] { catalog->refresh(); });
@@ -186,7 +188,7 @@ void CatCatalogView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintedGround::paint(painter, QRectF(rect()));
+    PaintedGround::paintInWindow(painter, *this);
     sheet.paint(painter, QRectF(rect()).adjusted(8, 8, -8, -8));
 }
 

@@ -11,7 +11,6 @@
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
 #include "windows/kit/SymbolButton.h"
-#include "windows/kit/SymbolTabButton.h"
 #include "windows/settings/DurationComboBox.h"
 #include "windows/settings/LanguagePicker.h"
 #include "windows/settings/SettingsNotes.h"
@@ -152,7 +151,7 @@ QWidget* PreferencesColumn::makeDurationRow(FittedLabel*& title, DurationComboBo
     title = new FittedLabel(0.72);
     title->setFont(dozelLabel(12, FontWeight::bold));
     title->setColor(DozelPalette::withOpacity(DozelPalette::ink, 0.88));
-    // The longest translations take two lines beside the field rather than lose letters.
+    // Long translations take two lines beside the field rather than shrink or lose letters.
     title->setWrapsWhenTight(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);
@@ -253,7 +252,8 @@ void PreferencesColumn::refresh() {
     language->refresh();
 
     const auto callState = SettingsTexts::callButton(model.machine().catVisible());
-    static_cast<SymbolTabButton*>(call)->setTitle(callState.title);
+    if (call->text() != callState.title)
+        call->setText(callState.title);
     call->setEnabled(callState.enabled);
     call->setToolTip(L10n::text("立即开始一段休息"));
 
