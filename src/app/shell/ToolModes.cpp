@@ -46,11 +46,10 @@ int renderAnimationPack(const QString& pack, const QString& folder) {
                            ToolFiles::describe(rendered.error()), 1);
 }
 
-// The guided run with a person at the keyboard; ends when the person quits it.
+// The guided run with a person at the keyboard; ends when the person quits it. A report
+// folder that can't be made stops nothing: the window shows the save failure, the run goes on
+// and "Save Report" retries, so a folder fixed meanwhile still gets the report.
 int acceptance(const QString& folder) {
-    if (const auto made = ToolFiles::makeFolder(folder); !made)
-        return fail(QStringLiteral("报告保存失败：{0}。可重试「保存报告」。"),
-                    ToolFiles::describe(made.error()), 1);
     AcceptanceController controller(folder);
     controller.launch();
     QApplication::exec();
