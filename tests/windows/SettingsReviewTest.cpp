@@ -12,11 +12,13 @@
 #include <QLayout>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
-// The window in every state that the review set shows, in all ten languages: the
-// whole of every text shows (no label elided, no switch label cut, no duration cut off). With
-// DOZEL_REVIEW_DIR set, the pictures are kept for a person to look at.
+// The window in every state that the review set shows, in all ten languages: the whole of every
+// text shows (no label elided, no switch label cut, no duration cut off), and labels side by side
+// keep one size. With DOZEL_REVIEW_DIR set, the pictures are kept for a person to look at.
 class SettingsReview : public SettingsWindowFixture,
                        public testing::WithParamInterface<AppLanguage> {
 protected:
@@ -38,6 +40,12 @@ protected:
                 EXPECT_TRUE(label->showsWholeText()) << label->text().toStdString();
             }
         }
+        // The two duration titles show at nearly one size (a step of fitting apart at most),
+        // whichever of them needs two lines: neither shrinks far beside the other.
+        const PreferencesColumn* preferences = view->preferencesColumn();
+        const double focusSize = preferences->focusLengthTitle()->shownFont().pointSizeF();
+        const double breakSize = preferences->breakLengthTitle()->shownFont().pointSizeF();
+        EXPECT_GE(std::min(focusSize, breakSize), 0.9 * std::max(focusSize, breakSize));
         for (const PaperSwitch* toggle : view->findChildren<PaperSwitch*>())
             EXPECT_LE(toggle->heightForWidth(toggle->width()), toggle->height())
                 << toggle->text().toStdString();

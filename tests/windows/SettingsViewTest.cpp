@@ -3,6 +3,8 @@
 #include "localization/L10n.h"
 #include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperButton.h"
+#include "style/paper/PaintedGround.h"
+#include "style/paper/PasteupAssets.h"
 #include "support/TestImages.h"
 #include "windows/kit/FocusRing.h"
 #include "windows/kit/PaperSwitch.h"
@@ -19,6 +21,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
@@ -278,6 +281,42 @@ TEST_F(SettingsView_, ReopeningShowsTheSameValues) {
     keep(before, QStringLiteral("reopen-before"));
     keep(after, QStringLiteral("reopen-after"));
     EXPECT_TRUE(after == before);
+}
+
+// The two columns paint their own ground, yet the window shows one picture: on either side of
+// their border the ground continues the plate as if painted once from the window's corner, at
+// one and at two pixels per point.
+TEST_F(SettingsView_, TheGroundRunsOnAcrossTheColumnBorder) {
+    ASSERT_TRUE(PasteupAssets::paintedGroundPixmap().has_value());
+    SettingsView& window = open();
+    QApplication::processEvents();
+    const QSize size = window.size();
+    const int border = SessionColumn::columnWidth;
+    // The top rows near the border carry nothing but ground.
+    const QRect band(border - 16, 0, 32, 10);
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const auto paintAt = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(size * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            draw(painter);
+            return image;
+        };
+        const QImage shown = paintAt([&](QPainter& p) { window.render(&p); });
+        const QImage ground =
+            paintAt([&](QPainter& p) { PaintedGround::paint(p, QRectF(QPointF(), size)); });
+        int worst = 0;
+        for (int y = int(band.top() * scale); y < int((band.bottom() + 1) * scale); ++y)
+            for (int x = int(band.left() * scale); x < int((band.right() + 1) * scale); ++x) {
+                const QColor a = shown.pixelColor(x, y);
+                const QColor b = ground.pixelColor(x, y);
+                worst = std::max({worst, std::abs(a.red() - b.red()),
+                                  std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
 #include "assets/photo/CutoutSeeds.h"
+#include "assets/photo/GrabCut.h"
 
 #include <algorithm>
 #include <array>
@@ -230,13 +231,12 @@ public:
     }
 
     // One more round of learning the colour models and cutting the graph.
-    void refine(const cv::Mat& image, const Judging& judging) {
-        const bool first = backgroundModel.empty();
-        if (first) {
+    void refine(const GrabCut::Image& segmentation, const cv::Mat& image, const Judging& judging) {
+        if (!models) {
             cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
+            models = segmentation.initialModels(labels);
         }
-        cv::grabCut(image, labels, cv::Rect(), backgroundModel, foregroundModel, 1,
-                    first ? cv::GC_INIT_WITH_MASK : cv::GC_EVAL);
+        segmentation.iterate(labels, *models);
         judge(image, judging);
     }
 
@@ -268,8 +268,7 @@ private:
     }
 
     cv::Mat labels; // GrabCut's
-    cv::Mat backgroundModel;
-    cv::Mat foregroundModel;
+    std::optional<GrabCut::Models> models;
     cv::Mat subjectMask; // 0/255
     double trust = -1.0;
     double sharperBy = 1.0;
@@ -332,6 +331,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     cv::cvtColor(working.colour, grey, cv::COLOR_RGB2GRAY);
     const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey)};
     const CutoutSeeds::Seeder seeder(seen, colourful);
+    const GrabCut::Image segmentation(seen);
     // Every seeding gets one round; only the most trusted result is worth the further ones.
     std::optional<Candidate> best;
     std::vector<Candidate> candidates;
@@ -340,7 +340,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
             return std::unexpected(CutoutCancelled{});
         }
         Candidate candidate(seeder, seeding, visible);
-        candidate.refine(seen, judging);
+        candidate.refine(segmentation, seen, judging);
         candidates.push_back(candidate);
         if (!best || candidate.score() > best->score()) {
             best = std::move(candidate);
@@ -358,7 +358,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         // camera had it in focus as well. In a close-up that ground is the rest of the animal,
         // fur around a face that fills the frame, so the subject is let reach the frame.
         Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
-        closeUp.refine(seen, judging);
+        closeUp.refine(segmentation, seen, judging);
         if (closeUp.score() >= 0.0) {
             subject = closeUp.subject().clone();
         }
@@ -368,7 +368,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
             if (stop.stop_requested()) {
                 return std::unexpected(CutoutCancelled{});
             }
-            best->refine(seen, judging);
+            best->refine(segmentation, seen, judging);
         }
         // Results trusted nearly as much as the best one each found part of the subject: a
         // seeding that keeps the head may lose a paw that another one keeps.

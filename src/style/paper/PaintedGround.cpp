@@ -3,18 +3,49 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PasteupAssets.h"
 
-void PaintedGround::paint(QPainter& painter, const QRectF& rect) {
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+const QPixmap* sharedTile() {
     const auto& tile = PasteupAssets::paintedGroundPixmap();
-    paint(painter, rect, tile ? &*tile : nullptr);
+    return tile ? &*tile : nullptr;
+}
+
+// Where in a tile a coordinate falls, for tiles laid from `origin`.
+double inTile(double at, double origin, double side) {
+    const double offset = std::fmod(at - origin, side);
+    return offset < 0 ? offset + side : offset;
+}
+
+} // namespace
+
+void PaintedGround::paint(QPainter& painter, const QRectF& rect) {
+    paint(painter, rect, sharedTile());
 }
 
 void PaintedGround::paint(QPainter& painter, const QRectF& rect, const QPixmap* tile) {
+    paint(painter, rect, rect.topLeft(), tile);
+}
+
+void PaintedGround::paint(QPainter& painter, const QRectF& rect, QPointF origin,
+                          const QPixmap* tile) {
     if (tile == nullptr || tile->isNull()) {
         painter.fillRect(rect, DozelPalette::ground);
         return;
     }
+    const QSizeF side = tile->deviceIndependentSize();
+    const QPointF start(inTile(rect.left(), origin.x(), side.width()),
+                        inTile(rect.top(), origin.y(), side.height()));
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawTiledPixmap(rect, *tile);
+    painter.drawTiledPixmap(rect, *tile, start);
     painter.restore();
+}
+
+void PaintedGround::paintInWindow(QPainter& painter, const QWidget& widget) {
+    const QPointF windowOrigin = -QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
+    paint(painter, QRectF(widget.rect()), windowOrigin, sharedTile());
 }

@@ -367,7 +367,7 @@ QSize AcceptanceView::sizeHint() const {
 
 void AcceptanceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintedGround::paint(painter, QRectF(rect()));
+    PaintedGround::paintInWindow(painter, *this);
     static const PaperCard card(0.2, 71, 1.2, 0);
     const QRectF content = QRectF(rect()).adjusted(cardInset, cardInset, -cardInset, -cardInset);
     card.paint(painter, content);

@@ -186,7 +186,7 @@ void CatCatalogView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintedGround::paint(painter, QRectF(rect()));
+    PaintedGround::paintInWindow(painter, *this);
     sheet.paint(painter, QRectF(rect()).adjusted(8, 8, -8, -8));
 }
 

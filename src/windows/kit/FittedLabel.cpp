@@ -76,10 +76,13 @@ void FittedLabel::changeEvent(QEvent* event) {
 
 FittedLabel::Layout FittedLabel::layout() const {
     const QFont fitted = fittedFont(font(), text_, width(), minimumScale);
-    if (QFontMetricsF(fitted).horizontalAdvance(text_) <= width())
-        return {fitted, false, true};
+    const bool fits = QFontMetricsF(fitted).horizontalAdvance(text_) <= width();
     if (wrapsWhenTight) {
-        for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.02) {
+        // Wrapped at a larger size wins over one shrunken line: a label that may wrap keeps the
+        // size of its neighbours that need neither, instead of turning small beside them.
+        const double fittedScale = fits ? fitted.pointSizeF() / font().pointSizeF() : 0;
+        for (double scale = 1.0; scale > fittedScale + 1e-9 && scale >= minimumScale - 1e-9;
+             scale -= 0.02) {
             const QFont wrapped = scaledFont(font(), scale);
             const QRectF needed = QFontMetricsF(wrapped).boundingRect(
                 QRectF(0, 0, width(), 1e6), Qt::TextWordWrap | Qt::AlignLeft, text_);
@@ -87,11 +90,15 @@ FittedLabel::Layout FittedLabel::layout() const {
                 return {wrapped, true, true};
         }
     }
-    return {fitted, false, false};
+    return {fitted, false, fits};
 }
 
 bool FittedLabel::showsWholeText() const {
     return layout().whole;
+}
+
+QFont FittedLabel::shownFont() const {
+    return layout().font;
 }
 
 void FittedLabel::paintEvent(QPaintEvent*) {

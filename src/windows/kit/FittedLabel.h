@@ -17,8 +17,8 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
-    // When even the smallest scale is too wide for one line, wrap onto as many lines as the
-    // label's height holds (at the largest scale that fits them) instead of eliding.
+    // Wrap onto as many lines as the label's height holds when that shows the text larger than
+    // one line can (a shrunken line, or an elided one below the smallest scale).
     void setWrapsWhenTight(bool wraps);
     // None draws in the palette's text colour.
     void setColor(std::optional<QColor> color);
@@ -32,6 +32,8 @@ public:
     // Whether the whole text shows at the current size (on one line or, when allowed, wrapped),
     // rather than elided.
     bool showsWholeText() const;
+    // The font the text shows in at the current size.
+    QFont shownFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

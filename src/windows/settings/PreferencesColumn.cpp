@@ -152,7 +152,7 @@ QWidget* PreferencesColumn::makeDurationRow(FittedLabel*& title, DurationComboBo
     title = new FittedLabel(0.72);
     title->setFont(dozelLabel(12, FontWeight::bold));
     title->setColor(DozelPalette::withOpacity(DozelPalette::ink, 0.88));
-    // The longest translations take two lines beside the field rather than lose letters.
+    // Long translations take two lines beside the field rather than shrink or lose letters.
     title->setWrapsWhenTight(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);

@@ -28,6 +28,8 @@ public:
 
     DurationComboBox* focusLength() const { return focusBox; }
     DurationComboBox* breakLength() const { return breakBox; }
+    FittedLabel* focusLengthTitle() const { return focusTitle; }
+    FittedLabel* breakLengthTitle() const { return breakTitle; }
     PaperSwitch* autoRestartSwitch() const { return autoRestart; }
     PaperSwitch* completeBreakSwitch() const { return completeBreak; }
     PaperSwitch* soundSwitch() const { return sound; }

@@ -228,7 +228,7 @@ void PaperColumn::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintedGround::paint(painter, QRectF(rect()));
+    PaintedGround::paintInWindow(painter, *this);
     // Cards in the order they were made, which is the order they stack in.
     for (const QWidget* child : findChildren<QWidget*>()) {
         const auto* slot = dynamic_cast<const CardSlot*>(child);

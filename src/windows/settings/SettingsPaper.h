@@ -61,7 +61,8 @@ QWidget* greaseRule(QColor color, double lineWidth, quint64 seed, QSize frame);
 
 } // namespace SettingsPaper
 
-// A window column on the painted ground, which paints the cards and tape of the slots inside it.
+// A window column on its part of the window's painted ground, which paints the cards and tape of
+// the slots inside it.
 class PaperColumn final : public QWidget {
     Q_OBJECT
 
