@@ -190,7 +190,6 @@ const QByteArray packSummary =
     "  \"rights\" : \"CC0 \\\"test\\\" / 测试\",\n"
     "  \"status\" : \"validated\"\n"
     "}\n";
-const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
 const QByteArray folderFailure =
     "Error Domain=Dozel.Files Code=20 \"Couldn't create the folder /dev/null: Not a directory\"\n";
 const QByteArray noDisplay =

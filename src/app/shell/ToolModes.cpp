@@ -69,11 +69,9 @@ int run(const DesktopMode& mode) {
     case DesktopMode::Kind::renderAnimationPack:
         return renderAnimationPack(mode.folders.value(0), mode.folders.value(1));
     case DesktopMode::Kind::menuBar:
-        break;
+        break; // the tray application: DesktopModes starts it itself and never passes it here
     }
-    // The remaining tools are not part of this build yet: say so rather than start something
-    // half made.
-    return fail(QStringLiteral("这个版本的 Dozel 还没有这个模式。"), {}, 1);
+    return 1;
 }
 
 } // namespace ToolModes
