@@ -22,6 +22,9 @@ constexpr double tapeTilt = -2.6;
 constexpr double interactivePlateTilt = 0.7;
 constexpr double restingPlateTilt = -0.5;
 constexpr double plateNotch = 7;
+// Between a notch and the plate's label.
+constexpr double labelRoom = 4;
+constexpr double minimumLabelScale = 0.6;
 
 QFont countdownFont(double size) {
     return DozelType::font(size, FontWeight::bold, false, DozelFace::mono);
@@ -45,13 +48,10 @@ void drawPlate(QPainter& painter, const QRectF& plate, const QString& label, boo
     painter.fillPath(ribbon, interactive ? DozelPalette::sun : DozelPalette::pale);
     painter.strokePath(ribbon, QPen(withOpacity(DozelPalette::ink, 0.1), 1));
 
-    const double size = std::min(0.38 * plate.height(), 13.0);
-    QFont font = dozelLabel(size, FontWeight::bold);
-    const double fitted = ScreenOverlayPieces::fittedSize(font, label, size, plate.width(), 0.6);
-    font = dozelLabel(fitted, FontWeight::bold);
-    painter.setFont(font);
+    const ScreenOverlayPieces::PlateLabel shown = ScreenOverlayPieces::plateLabel(label, plate);
+    painter.setFont(shown.font);
     painter.setPen(interactive ? DozelPalette::ink : withOpacity(DozelPalette::ink, 0.68));
-    painter.drawText(plate, Qt::AlignCenter | Qt::TextSingleLine, label);
+    painter.drawText(shown.rect, Qt::AlignCenter | Qt::TextSingleLine, shown.text);
 }
 
 } // namespace
@@ -62,6 +62,25 @@ double ScreenOverlayPieces::fittedSize(const QFont& font, const QString& text, d
     if (advance <= width || advance <= 0)
         return size;
     return size * std::max(width / advance, minimumScale);
+}
+
+ScreenOverlayPieces::PlateLabel ScreenOverlayPieces::plateLabel(const QString& label,
+                                                                const QRectF& plate) {
+    // The letters keep off the notches cut into the ribbon's ends, where they would stand out
+    // over the desktop.
+    const double inset = plateNotch + labelRoom;
+    const QRectF inside = plate.adjusted(inset, 0, -inset, 0);
+    const double size = std::min(0.38 * plate.height(), 13.0);
+    const double smallest = minimumLabelScale * size;
+    double fitted = fittedSize(dozelLabel(size, FontWeight::bold), label, size, inside.width(),
+                               minimumLabelScale);
+    // The tracking does not shrink quite in proportion: step down until the text fits.
+    while (fitted > smallest &&
+           QFontMetricsF(dozelLabel(fitted, FontWeight::bold)).horizontalAdvance(label) >
+               inside.width())
+        fitted = std::max(smallest, fitted - 0.02 * size);
+    const QFont font = dozelLabel(fitted, FontWeight::bold);
+    return {font, QFontMetricsF(font).elidedText(label, Qt::ElideRight, inside.width()), inside};
 }
 
 const QPixmap&

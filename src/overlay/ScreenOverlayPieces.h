@@ -27,6 +27,15 @@ public:
     static double fittedSize(const QFont& font, const QString& text, double size, double width,
                              double minimumScale);
 
+    // The dismissal plate's label: between the ribbon's notches, shrunk to fit down to 0.6 of
+    // its size and cut with an ellipsis only when even that is too wide.
+    struct PlateLabel {
+        QFont font;
+        QString text;
+        QRectF rect;
+    };
+    static PlateLabel plateLabel(const QString& label, const QRectF& plate);
+
 private:
     const QPixmap& cached(const QString& key, const QRectF& rect, double dpr,
                           const std::function<void(QPainter&, const QRectF&)>& draw);

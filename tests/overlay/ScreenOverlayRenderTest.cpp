@@ -5,8 +5,10 @@
 
 #include "OverlayTestSupport.h"
 #include "localization/L10n.h"
+#include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,32 @@ TEST(ScreenOverlayRender, LabelsFitInOtherLanguagesAndWhileLeaving) {
         h.model->tick();
         OverlayTest::saveOnDesktop(renderOverlay(*h.model, {1440, 850}),
                                    QStringLiteral("screen-1440x850-%1-leaving").arg(tag));
+    }
+    L10n::setLanguage(before);
+}
+
+// In every language the plate's label stays on the ribbon, clear of the notches cut 7 points
+// into its ends: whole on the plate of an ordinary display, and on the small plate of a tiny
+// display cut with an ellipsis where even 0.6 of its size is too wide.
+TEST(ScreenOverlayRender, ThePlateLabelStaysOnTheRibbonInEveryLanguage) {
+    constexpr double notch = 7;
+    const AppLanguage before = L10n::language();
+    for (const AppLanguage language : allAppLanguages) {
+        L10n::setLanguage(language);
+        for (const QSize display : {QSize(1440, 850), QSize(320, 240)}) {
+            const QRectF plate = ScreenOverlayLayout(QRectF(QPointF(), QSizeF(display))).dismiss;
+            for (const char* key : {"结束休息", "休息中", "正在离开"}) {
+                const QString label = L10n::text(key);
+                SCOPED_TRACE(label.toStdString() + " on " + std::to_string(display.width()));
+                const auto shown = ScreenOverlayPieces::plateLabel(label, plate);
+                const double advance = QFontMetricsF(shown.font).horizontalAdvance(shown.text);
+                EXPECT_LE(advance, plate.width() - 2 * notch);
+                EXPECT_NEAR(shown.rect.center().x(), plate.center().x(), 1e-9);
+                if (display.width() >= 1440) {
+                    EXPECT_EQ(shown.text, label);
+                }
+            }
+        }
     }
     L10n::setLanguage(before);
 }
