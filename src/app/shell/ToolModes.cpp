@@ -1,5 +1,6 @@
 #include "app/shell/ToolModes.h"
 
+#include "app/cli/StandardErrorHold.h"
 #include "localization/L10n.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/ToolFiles.h"
@@ -8,16 +9,14 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 namespace ToolModes {
 
 namespace {
 
+// The failure line goes to the real standard error, which the mode holds for its own lines.
 int fail(const QString& key, const QString& detail, int status) {
-    const QByteArray line =
-        (L10n::text(key).replace(QStringLiteral("{0}"), detail) + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    StandardErrorHold::write(
+        (L10n::text(key).replace(QStringLiteral("{0}"), detail) + u'\n').toUtf8());
     return status;
 }
 
