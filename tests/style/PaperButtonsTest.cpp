@@ -5,6 +5,7 @@
 #include "style/palette/DozelPalette.h"
 #include "style/type/DozelType.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -12,7 +13,12 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -269,4 +275,130 @@ TEST(PaperButtons, FocusRingOnlyFromTheKeyboard) {
     ASSERT_TRUE(second->hasFocus());
     EXPECT_TRUE(second->showsFocusRing());
     EXPECT_NE(grab(*second), plain);
+}
+
+namespace {
+
+// A button's drawing at twice the pixels on white, with the label's text and symbol set as
+// asked; the button keeps one size throughout so the pictures line up.
+QImage grabAtTwice(PaperButton& button, const QString& text, std::optional<DozelSymbol> symbol,
+                   std::optional<QColor> symbolColor = std::nullopt) {
+    button.setText(text);
+    button.setLeadingSymbol(symbol, symbolColor);
+    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Of the pixels where `drawn` differs from `ground`, in columns [from, to), the one that differs
+// most: where the ink lies thickest.
+QColor thickestInk(const QImage& drawn, const QImage& ground, int from, int to) {
+    int best = 0;
+    QColor found;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = from; x < to; ++x) {
+            const QColor a = drawn.pixelColor(x, y);
+            const QColor b = ground.pixelColor(x, y);
+            const int difference = std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                                   std::abs(a.blue() - b.blue()) + std::abs(a.alpha() - b.alpha());
+            if (difference > best) {
+                best = difference;
+                found = a;
+            }
+        }
+    }
+    return found;
+}
+
+// The first run of columns that hold ink, left to right: [begin, end).
+std::pair<int, int> firstInkColumns(const QImage& drawn, const QImage& ground) {
+    int begin = -1;
+    for (int x = 0; x < drawn.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < drawn.height() && !inked; ++y)
+            inked = drawn.pixel(x, y) != ground.pixel(x, y);
+        if (inked && begin < 0)
+            begin = x;
+        if (!inked && begin >= 0)
+            return {begin, x};
+    }
+    return {begin, drawn.width()};
+}
+
+void expectSameInk(const QColor& symbol, const QColor& label) {
+    EXPECT_NEAR(symbol.red(), label.red(), 12);
+    EXPECT_NEAR(symbol.green(), label.green(), 12);
+    EXPECT_NEAR(symbol.blue(), label.blue(), 12);
+    EXPECT_NEAR(symbol.alpha(), label.alpha(), 12);
+}
+
+} // namespace
+
+// A symbol before the label makes the button wider by its room, leaves the accessible name to
+// the text, and is drawn in the label's own ink in every state of every style.
+TEST(PaperButtons, ALeadingSymbolTakesTheLabelsInkInEveryState) {
+    const QString text = QStringLiteral("HH");
+    std::vector<std::unique_ptr<PaperButton>> buttons;
+    buttons.push_back(std::make_unique<PaperTabButton>(text, PaperTone::sun));
+    buttons.push_back(std::make_unique<PaperChipButton>(text, false));
+    buttons.push_back(std::make_unique<QuietPaperButton>(text, DozelPalette::stamp));
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button->metaObject()->className());
+        const int plainWidth = button->sizeHint().width();
+        button->setLeadingSymbol(DozelSymbol::crop);
+        EXPECT_GT(button->sizeHint().width(), plainWidth + 15);
+        button->resize(button->sizeHint());
+        EXPECT_TRUE(button->showsWholeLabel());
+        const QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button.get());
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->text(QAccessible::Name), text);
+
+        for (const char* state : {"rest", "pressed", "disabled"}) {
+            SCOPED_TRACE(state);
+            button->setEnabled(std::string_view(state) != "disabled");
+            button->setDown(std::string_view(state) == "pressed");
+            const QImage ground = grabAtTwice(*button, QString(), std::nullopt);
+            const QImage both = grabAtTwice(*button, text, DozelSymbol::crop);
+            const auto [begin, end] = firstInkColumns(both, ground);
+            ASSERT_GE(begin, 0);
+            // The symbol is the first run of inked columns; the text follows after its gap.
+            EXPECT_GT(end - begin, 15);
+            expectSameInk(thickestInk(both, ground, begin, end),
+                          thickestInk(both, ground, end, both.width()));
+        }
+        button->setDown(false);
+        button->setEnabled(true);
+    }
+
+    // A symbol in a colour of its own keeps it, and fades with the button.
+    PaperTabButton call(text, PaperTone::cream);
+    call.resize(call.sizeHint());
+    const QImage ground = grabAtTwice(call, QString(), std::nullopt);
+    const QImage drawn = grabAtTwice(call, QString(), DozelSymbol::pawprint, DozelPalette::stamp);
+    expectSameInk(thickestInk(drawn, ground, 0, drawn.width()), DozelPalette::stamp);
+    call.setEnabled(false);
+    const QImage faded = grabAtTwice(call, QString(), DozelSymbol::pawprint, DozelPalette::stamp);
+    // At 0.45 of its strength on the disabled tab's pale paper.
+    const auto mix = [](int symbol, int paper) {
+        return int(std::lround(0.45 * symbol + 0.55 * paper));
+    };
+    const QColor stamp = DozelPalette::stamp;
+    const QColor pale = DozelPalette::pale;
+    expectSameInk(thickestInk(faded, grabAtTwice(call, QString(), std::nullopt), 0, faded.width()),
+                  QColor(mix(stamp.red(), pale.red()), mix(stamp.green(), pale.green()),
+                         mix(stamp.blue(), pale.blue())));
+}
+
+// A symbol's room shrinks with the label: a tab just wide enough for its shrunk label still
+// shows the whole text beside the symbol.
+TEST(PaperTabButton, ASymbolShrinksWithItsLabel) {
+    PaperTabButton tab(QStringLiteral("Animationspaket importieren …"), PaperTone::cream);
+    tab.setLeadingSymbol(DozelSymbol::filmStack);
+    tab.resize(tab.minimumSizeHint().width(), tab.sizeHint().height());
+    EXPECT_LT(tab.fittedLabel().scale, 1);
+    EXPECT_TRUE(tab.showsWholeLabel()) << tab.fittedLabel().text.toStdString();
+    tab.resize(tab.minimumSizeHint().width() - 20, tab.sizeHint().height());
+    EXPECT_FALSE(tab.showsWholeLabel());
 }

@@ -3,6 +3,7 @@
 #include "localization/L10n.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/MotionEnvironment.h"
+#include "style/buttons/PaperButton.h"
 #include "style/palette/DozelPalette.h"
 #include "windows/animal/AnimalPanels.h"
 #include "windows/animal/AnimalPhotoControls.h"
@@ -41,6 +42,20 @@ TEST_F(AnimalWindow, TheDefaultCatShowsOnlyThePlateAndHasNothingToRestore) {
     EXPECT_TRUE(window.restoreButton()->isEnabled());
     window.restoreButton()->click();
     EXPECT_EQ(model->animalSource(), AnimalSource::builtIn(BuiltinCat::gingerPajama));
+}
+
+// The buttons whose labels start with a symbol, and one text button that has none.
+TEST_F(AnimalWindow, TheLabelledButtonsCarryTheirSymbols) {
+    AnimalSettingsView& window = open();
+    model->importAnimalData(photoPNG(false));
+    const auto symbolOf = [](QAbstractButton* button) {
+        return qobject_cast<PaperButton*>(button)->leadingSymbol();
+    };
+    EXPECT_EQ(symbolOf(window.photoImportButton()), DozelSymbol::photo);
+    EXPECT_EQ(symbolOf(window.packImportButton()), DozelSymbol::filmStack);
+    EXPECT_EQ(symbolOf(window.restoreButton()), DozelSymbol::arrowCounterclockwise);
+    EXPECT_EQ(symbolOf(window.photoControls()->cutoutButton()), DozelSymbol::crop);
+    EXPECT_EQ(symbolOf(window.photoControls()->previewButton()), std::nullopt);
 }
 
 // The plate's preview reads the desktop's setting through the views' environment, while shown.
@@ -247,6 +262,11 @@ TEST_P(AnimalWindowReview, EveryStateShowsItsWholeTexts) {
         for (const FittedLabel* label : window.findChildren<FittedLabel*>()) {
             if (label->isVisible()) {
                 EXPECT_TRUE(label->showsWholeText()) << label->text().toStdString();
+            }
+        }
+        for (const PaperButton* button : window.findChildren<PaperButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_TRUE(button->showsWholeLabel()) << button->text().toStdString();
             }
         }
     };

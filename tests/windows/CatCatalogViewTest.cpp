@@ -1,6 +1,7 @@
 #include "CatalogWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "style/buttons/PaperButton.h"
 #include "windows/catalog/CatalogTexts.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,11 @@ TEST_P(CatalogWindowReview, EntriesInstalledBusyAndErrorStates) {
     ASSERT_EQ(window.rows().size(), 4u);
     EXPECT_EQ(window.row("tabby")->shownAction(), Action::update);
     EXPECT_EQ(window.row("retired")->nameText(), "Test cat retired");
+    const auto* refresh = qobject_cast<const PaperButton*>(window.refreshButton());
+    EXPECT_EQ(refresh->leadingSymbol(), DozelSymbol::arrowClockwise);
+    for (const PaperButton* button : view->findChildren<PaperButton*>()) {
+        EXPECT_TRUE(button->showsWholeLabel()) << button->text().toStdString();
+    }
     keep(*view, QStringLiteral("catalog-entries-%1").arg(tag));
 
     window.row("ginger")->actionButton()->click();

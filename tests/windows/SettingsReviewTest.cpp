@@ -1,7 +1,7 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "overlay/MotionEnvironment.h"
-#include "style/buttons/PaperTabButton.h"
+#include "style/buttons/PaperButton.h"
 #include "windows/kit/FittedLabel.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/settings/DurationComboBox.h"
@@ -49,10 +49,9 @@ protected:
         for (const PaperSwitch* toggle : view->findChildren<PaperSwitch*>())
             EXPECT_LE(toggle->heightForWidth(toggle->width()), toggle->height())
                 << toggle->text().toStdString();
-        for (const PaperTabButton* tab : view->findChildren<PaperTabButton*>()) {
-            if (tab->isVisible()) {
-                EXPECT_EQ(tab->fittedLabel().text, tab->text().toUpper())
-                    << tab->text().toStdString();
+        for (const PaperButton* button : view->findChildren<PaperButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_TRUE(button->showsWholeLabel()) << button->text().toStdString();
             }
         }
         for (const DurationComboBox* box : view->findChildren<DurationComboBox*>()) {

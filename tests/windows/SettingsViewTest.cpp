@@ -75,7 +75,7 @@ TEST_F(SettingsView_, EveryPhaseShowsItsButtonsAndStates) {
         EXPECT_EQ(session->primaryButton()->text(), row.primary);
         EXPECT_EQ(session->primaryButton()->isEnabled(), row.primaryEnabled);
         EXPECT_EQ(session->stopButton()->isVisible(), row.stopShown);
-        EXPECT_EQ(preferences->callButton()->accessibleName(), row.call);
+        EXPECT_EQ(preferences->callButton()->text(), row.call);
         EXPECT_EQ(preferences->callButton()->isEnabled(), row.callEnabled);
         for (AnimalChip* chip : session->chipRow()->chips())
             EXPECT_EQ(chip->isEnabled(), row.chipsEnabled);
@@ -104,7 +104,12 @@ TEST_F(SettingsView_, ControlsCallTheModel) {
     QTest::mouseClick(preferences->autoRestartSwitch(), Qt::LeftButton);
     EXPECT_TRUE(model->settings().autoRestart);
 
-    QTest::mouseClick(session->animalLink(), Qt::LeftButton);
+    // The link's symbol is part of it.
+    EXPECT_EQ(qobject_cast<PaperButton*>(session->animalLink())->leadingSymbol(),
+              DozelSymbol::photo);
+    EXPECT_EQ(qobject_cast<PaperButton*>(preferences->callButton())->leadingSymbol(),
+              DozelSymbol::pawprint);
+    QTest::mouseClick(session->animalLink(), Qt::LeftButton, {}, QPoint(4, 10));
     QTest::mouseClick(session->chipRow()->moreCatsButton(), Qt::LeftButton);
     EXPECT_EQ(animalWindowRequests, 1);
     EXPECT_EQ(catalogRequests, 1);

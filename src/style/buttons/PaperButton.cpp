@@ -72,6 +72,30 @@ void PaperButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
 }
 
+void PaperButton::setLeadingSymbol(std::optional<DozelSymbol> symbol, std::optional<QColor> color) {
+    if (symbol == symbol_ && color == symbolColor_)
+        return;
+    symbol_ = symbol;
+    symbolColor_ = color;
+    labelChanged();
+    updateGeometry();
+    update();
+}
+
+double PaperButton::symbolRoom(SymbolSize size) const {
+    return symbol_ ? size.side + size.gap : 0;
+}
+
+void PaperButton::paintLeadingSymbol(QPainter& painter, const QRectF& square,
+                                     const QColor& labelColor) const {
+    if (!symbol_)
+        return;
+    QColor color = symbolColor_.value_or(labelColor);
+    if (symbolColor_ && !isEnabled())
+        color.setAlphaF(color.alphaF() * 0.45f);
+    paintSymbol(painter, *symbol_, square, color);
+}
+
 QPainterPath PaperButton::focusRingPath(const QPainterPath& shape) {
     QPainterPathStroker around;
     around.setWidth(6);

@@ -15,6 +15,7 @@ namespace {
 constexpr double horizontalPadding = 10;
 constexpr double verticalPadding = 5;
 constexpr double radius = 4;
+constexpr PaperButton::SymbolSize symbolSize{13, 5};
 
 } // namespace
 
@@ -47,16 +48,21 @@ void PaperChipButton::setSelected(bool selected) {
 
 QSize PaperChipButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + 2 * horizontalPadding)) +
-                     2 * margin,
+    const double label = metrics.horizontalAdvance(text()) + symbolRoom(symbolSize);
+    return QSize(int(std::ceil(label + 2 * horizontalPadding)) + 2 * margin,
                  int(std::ceil(metrics.height() + 2 * verticalPadding)) + 2 * margin);
 }
 
 QSize PaperChipButton::minimumSizeHint() const {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) * 0.8 + 2 * horizontalPadding)) +
-                     2 * margin,
+    const double label = metrics.horizontalAdvance(text()) + symbolRoom(symbolSize);
+    return QSize(int(std::ceil(label * 0.8 + 2 * horizontalPadding)) + 2 * margin,
                  sizeHint().height());
+}
+
+bool PaperChipButton::showsWholeLabel() const {
+    rebuild();
+    return label_.text == text();
 }
 
 void PaperChipButton::changeEvent(QEvent* event) {
@@ -77,13 +83,18 @@ void PaperChipButton::rebuild() const {
     border_ = QPainterPath();
     border_.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
     focusRing_ = focusRingPath(chip_);
-    label_ = fitText(text(), font(), box.width() - 2 * horizontalPadding, 0.8);
+    const double room = symbolRoom(symbolSize);
+    label_ = fitText(text(), font(), box.width() - 2 * horizontalPadding, 0.8, room);
     laidOut_.setText(label_.text);
     laidOut_.setTextFormat(Qt::PlainText);
     laidOut_.prepare(QTransform(), label_.font);
     const QFontMetricsF metrics(label_.font);
-    labelOrigin_ = QPointF(box.center().x() - laidOut_.size().width() / 2,
+    // The symbol and the text are centred together.
+    const double lead = room * label_.scale;
+    labelOrigin_ = QPointF(box.center().x() - (lead + laidOut_.size().width()) / 2 + lead,
                            box.center().y() - metrics.height() / 2);
+    const double side = symbolSize.side * label_.scale;
+    symbolSquare_ = QRectF(labelOrigin_.x() - lead, box.center().y() - side / 2, side, side);
 }
 
 void PaperChipButton::paintEvent(QPaintEvent*) {
@@ -98,6 +109,7 @@ void PaperChipButton::paintEvent(QPaintEvent*) {
     painter.setPen(look.text);
     painter.setFont(label_.font);
     painter.drawStaticText(labelOrigin_, laidOut_);
+    paintLeadingSymbol(painter, symbolSquare_, look.text);
     if (showsFocusRing())
         paintFocusRing(painter, focusRing_);
 }

@@ -31,10 +31,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool showsWholeLabel() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void labelChanged() override { builtSize_ = QSize(); }
 
 private:
     void rebuild() const;
@@ -48,4 +50,5 @@ private:
     mutable FittedText label_;
     mutable QStaticText laidOut_;
     mutable QPointF labelOrigin_;
+    mutable QRectF symbolSquare_;
 };

@@ -17,6 +17,8 @@ QColor ink(double opacity) {
     return DozelPalette::withOpacity(DozelPalette::ink, opacity);
 }
 
+constexpr PaperButton::SymbolSize symbolSize{15, 8};
+
 } // namespace
 
 PaperTabButton::Appearance PaperTabButton::appearance(PaperTone tone, PaperButtonState state) {
@@ -64,7 +66,8 @@ QRectF PaperTabButton::ribbonRect() const {
 
 QSize PaperTabButton::sizeHint() const {
     const QFontMetricsF metrics(labelFont());
-    const double width = metrics.horizontalAdvance(text().toUpper()) + 2 * padding();
+    const double width =
+        metrics.horizontalAdvance(text().toUpper()) + symbolRoom(symbolSize) + 2 * padding();
     const double height = std::max(minimumHeight, metrics.height() + 16);
     const QMargins margins = shadowMargins();
     return QSize(int(std::ceil(width)) + margins.left() + margins.right(),
@@ -87,20 +90,29 @@ void PaperTabButton::rebuild() const {
     builtText_ = text();
     const QRectF ribbon = ribbonRect();
     ribbon_ = RibbonShape{notch}.path(QRectF(QPointF(0, 0), ribbon.size()));
+    const double room = symbolRoom(symbolSize);
     label_ = fitText(text().toUpper(), labelFont(), ribbon.width() - 2 * padding(),
-                     expands_ ? 0.6 : 0.8);
+                     expands_ ? 0.6 : 0.8, room);
     laidOut_.setText(label_.text);
     laidOut_.setTextFormat(Qt::PlainText);
     laidOut_.prepare(QTransform(), label_.font);
     const QFontMetricsF metrics(label_.font);
-    labelOrigin_ = QPointF((ribbon.width() - laidOut_.size().width()) / 2,
+    // The symbol and the text are centred together.
+    const double lead = room * label_.scale;
+    labelOrigin_ = QPointF((ribbon.width() - lead - laidOut_.size().width()) / 2 + lead,
                            (ribbon.height() - metrics.height()) / 2);
+    const double side = symbolSize.side * label_.scale;
+    symbolSquare_ = QRectF(labelOrigin_.x() - lead, (ribbon.height() - side) / 2, side, side);
     focusRing_ = focusRingPath(ribbon_);
 }
 
 FittedText PaperTabButton::fittedLabel() const {
     rebuild();
     return label_;
+}
+
+bool PaperTabButton::showsWholeLabel() const {
+    return fittedLabel().text == text().toUpper();
 }
 
 QTransform PaperTabButton::transformFor(const Appearance& look) const {
@@ -145,6 +157,7 @@ void PaperTabButton::paintEvent(QPaintEvent*) {
     painter.setPen(look.text);
     painter.setFont(label_.font);
     painter.drawStaticText(labelOrigin_, laidOut_);
+    paintLeadingSymbol(painter, symbolSquare_, look.text);
     if (showsFocusRing())
         paintFocusRing(painter, focusRing_);
 }

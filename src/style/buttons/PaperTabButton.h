@@ -44,6 +44,7 @@ public:
     QRectF ribbonRect() const;
     // The label as drawn now: shrunk (to 0.6 of its size when expanding, else 0.8) and elided.
     FittedText fittedLabel() const;
+    bool showsWholeLabel() const override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -53,6 +54,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void labelChanged() override { builtSize_ = QSize(); }
 
 private:
     double padding() const { return expands_ ? 14 : 18; }
@@ -72,5 +74,6 @@ private:
     mutable FittedText label_;
     mutable QStaticText laidOut_;
     mutable QPointF labelOrigin_;
+    mutable QRectF symbolSquare_;
     mutable QPainterPath focusRing_;
 };

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,7 @@ constexpr double verticalPadding = 3;
 constexpr double underlineHeight = 1.5;
 // The underline sits a point below the bottom edge; the widget keeps room for it.
 constexpr int underlineRoom = 2;
+constexpr PaperButton::SymbolSize symbolSize{14, 5};
 
 } // namespace
 
@@ -50,8 +52,13 @@ void QuietPaperButton::setColor(QColor color) {
 
 QSize QuietPaperButton::sizeHint() const {
     const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(text()))),
+    return QSize(int(std::ceil(metrics.horizontalAdvance(text()) + symbolRoom(symbolSize))),
                  int(std::ceil(metrics.height() + 2 * verticalPadding)) + underlineRoom);
+}
+
+bool QuietPaperButton::showsWholeLabel() const {
+    rebuild();
+    return laidOut_.text() == text();
 }
 
 void QuietPaperButton::changeEvent(QEvent* event) {
@@ -66,9 +73,13 @@ void QuietPaperButton::rebuild() const {
     builtSize_ = size();
     builtText_ = text();
     const QFontMetricsF metrics(font());
-    laidOut_.setText(metrics.elidedText(text(), Qt::ElideRight, width()));
+    const double room = symbolRoom(symbolSize);
+    laidOut_.setText(metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, width() - room)));
     laidOut_.setTextFormat(Qt::PlainText);
     laidOut_.prepare(QTransform(), font());
+    // The symbol stands on the middle of the text's line.
+    symbolSquare_ = QRectF(0, verticalPadding + (metrics.height() - symbolSize.side) / 2,
+                           symbolSize.side, symbolSize.side);
     QPainterPath box;
     box.addRect(QRectF(0, 0, width(), height() - underlineRoom));
     focusRing_ = focusRingPath(box);
@@ -82,7 +93,8 @@ void QuietPaperButton::paintEvent(QPaintEvent*) {
     painter.setOpacity(look.opacity);
     painter.setPen(look.text);
     painter.setFont(font());
-    painter.drawStaticText(QPointF(0, verticalPadding), laidOut_);
+    painter.drawStaticText(QPointF(symbolRoom(symbolSize), verticalPadding), laidOut_);
+    paintLeadingSymbol(painter, symbolSquare_, look.text);
     const double bottom = height() - underlineRoom;
     painter.fillRect(QRectF(0, bottom - underlineHeight + 1, width(), underlineHeight),
                      look.underline);

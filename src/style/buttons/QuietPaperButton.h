@@ -25,10 +25,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    bool showsWholeLabel() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void labelChanged() override { builtSize_ = QSize(); }
 
 private:
     void rebuild() const;
@@ -37,5 +39,6 @@ private:
     mutable QSize builtSize_;
     mutable QString builtText_;
     mutable QStaticText laidOut_;
+    mutable QRectF symbolSquare_;
     mutable QPainterPath focusRing_;
 };

@@ -4,7 +4,8 @@
 #include <QString>
 
 // A one-line label fitted into a width: shrunk down to a minimum scale of its size (tracking
-// included), then cut with an ellipsis when even that is too wide.
+// included), then cut with an ellipsis when even that is too wide. `leading` is room before the
+// text (a symbol's) that shrinks with it: at a scale s the text gets the width less leading × s.
 struct FittedText {
     QString text;
     QFont font;
@@ -14,4 +15,5 @@ struct FittedText {
     bool operator==(const FittedText&) const = default;
 };
 
-FittedText fitText(const QString& text, const QFont& font, double width, double minimumScale);
+FittedText fitText(const QString& text, const QFont& font, double width, double minimumScale,
+                   double leading = 0);

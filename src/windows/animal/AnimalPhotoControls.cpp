@@ -90,7 +90,9 @@ AnimalPhotoControls::AnimalPhotoControls(DozelModel& model, bool backgroundRemov
     version->addWidget(spinner);
     cancel = new QuietPaperButton(QString(), DozelPalette::sun);
     version->addWidget(cancel);
-    cutout = new PaperChipButton(QString(), false);
+    auto* cutoutChip = new PaperChipButton(QString(), false);
+    cutoutChip->setLeadingSymbol(DozelSymbol::crop);
+    cutout = cutoutChip;
     version->addWidget(cutout);
     layout->addLayout(version);
     connect(cancel, &QAbstractButton::clicked, this,

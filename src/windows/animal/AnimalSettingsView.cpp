@@ -219,11 +219,15 @@ QWidget* AnimalSettingsView::makeFooter() {
 
     auto* imports = new QHBoxLayout;
     imports->setSpacing(10);
-    importPhoto = new PaperTabButton(QString(), PaperTone::sun);
+    auto* photoTab = new PaperTabButton(QString(), PaperTone::sun);
+    photoTab->setLeadingSymbol(DozelSymbol::photo);
+    importPhoto = photoTab;
     imports->addWidget(importPhoto);
     photoSpinner = new PaperSpinner(DozelPalette::sun);
     imports->addWidget(photoSpinner);
-    importPack = new PaperTabButton(QString(), PaperTone::cream);
+    auto* packTab = new PaperTabButton(QString(), PaperTone::cream);
+    packTab->setLeadingSymbol(DozelSymbol::filmStack);
+    importPack = packTab;
     imports->addWidget(importPack);
     packSpinner = new PaperSpinner(DozelPalette::sun);
     imports->addWidget(packSpinner);
@@ -235,7 +239,9 @@ QWidget* AnimalSettingsView::makeFooter() {
     auto* links = new QHBoxLayout;
     links->setSpacing(8);
     links->addStretch(1);
-    restore = new QuietPaperButton(QString(), DozelPalette::pale);
+    auto* restoreLink = new QuietPaperButton(QString(), DozelPalette::pale);
+    restoreLink->setLeadingSymbol(DozelSymbol::arrowCounterclockwise);
+    restore = restoreLink;
     links->addWidget(restore);
     layout->addLayout(links);
     connect(restore, &QAbstractButton::clicked, this, [this] { model.restoreBuiltInAnimal(); });

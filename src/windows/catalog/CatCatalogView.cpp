@@ -102,7 +102,9 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     title = text(dozelDisplay(20, FontWeight::bold));
     header->addWidget(title, 0, Qt::AlignBottom);
     header->addStretch(1);
-    refresher = new QuietPaperButton(QString(), DozelPalette::stamp);
+    auto* refreshLink = new QuietPaperButton(QString(), DozelPalette::stamp);
+    refreshLink->setLeadingSymbol(DozelSymbol::arrowClockwise);
+    refresher = refreshLink;
     header->addWidget(refresher, 0, Qt::AlignBottom);
     layout->addLayout(header);
     connect(refresher, &QAbstractButton::clicked, this, [this] { catalog->refresh(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/kit/DozelSymbols.h"
+#include "style/symbols/DozelSymbols.h"
 
 #include <QAbstractButton>
 #include <QColor>

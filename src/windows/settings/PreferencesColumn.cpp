@@ -11,7 +11,6 @@
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
 #include "windows/kit/SymbolButton.h"
-#include "windows/kit/SymbolTabButton.h"
 #include "windows/settings/DurationComboBox.h"
 #include "windows/settings/LanguagePicker.h"
 #include "windows/settings/SettingsNotes.h"
@@ -253,7 +252,8 @@ void PreferencesColumn::refresh() {
     language->refresh();
 
     const auto callState = SettingsTexts::callButton(model.machine().catVisible());
-    static_cast<SymbolTabButton*>(call)->setTitle(callState.title);
+    if (call->text() != callState.title)
+        call->setText(callState.title);
     call->setEnabled(callState.enabled);
     call->setToolTip(L10n::text("立即开始一段休息"));
 

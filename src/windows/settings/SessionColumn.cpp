@@ -111,15 +111,14 @@ QWidget* SessionColumn::makeAnimalCard() {
 QWidget* SessionColumn::makeFooter() {
     primary = SettingsPaper::tabButton(SettingsPaper::Tone::sun, false);
     stop = SettingsPaper::tabButton(SettingsPaper::Tone::cream, false);
-    link = SettingsPaper::quietButton(DozelPalette::sun);
+    link = SettingsPaper::quietButton(DozelPalette::sun, DozelSymbol::photo);
     connect(primary, &QAbstractButton::clicked, this, [this] { performPrimaryAction(); });
     connect(stop, &QAbstractButton::clicked, this, [this] { this->model.stop(); });
     connect(link, &QAbstractButton::clicked, this, [this] {
         if (showAnimalSettings)
             showAnimalSettings();
     });
-    footer = new SessionFooter(
-        primary, stop, SettingsPaper::withSymbol(link, DozelSymbol::photo, DozelPalette::sun));
+    footer = new SessionFooter(primary, stop, link);
     return footer;
 }
 

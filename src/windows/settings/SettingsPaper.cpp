@@ -11,8 +11,6 @@
 #include "style/paper/ScriptTag.h"
 #include "style/paper/TapeStrip.h"
 #include "style/type/TextStyle.h"
-#include "windows/kit/SymbolButton.h"
-#include "windows/kit/SymbolTabButton.h"
 
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -180,29 +178,15 @@ QAbstractButton* tabButton(Tone tone, bool expands) {
 }
 
 QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor) {
-    return new SymbolTabButton(symbol, symbolColor, toneOf(tone), expands);
+    auto* tab = new PaperTabButton(QString(), toneOf(tone), expands);
+    tab->setLeadingSymbol(symbol, symbolColor);
+    return tab;
 }
 
-QAbstractButton* quietButton(QColor color) {
-    return new QuietPaperButton(QString(), color);
-}
-
-QWidget* withSymbol(QAbstractButton* button, DozelSymbol symbol, QColor color) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    // The symbol is part of the link: a click on it is a click on the link, but it takes no
-    // focus of its own.
-    auto* mark = new SymbolButton(symbol, QSize(16, 16), 14);
-    mark->setSymbolColor(color);
-    mark->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(mark, &QAbstractButton::clicked, button, &QAbstractButton::click);
-    QObject::connect(button, &QAbstractButton::pressed, mark, [mark] { mark->setDown(true); });
-    QObject::connect(button, &QAbstractButton::released, mark, [mark] { mark->setDown(false); });
-    layout->addWidget(mark);
-    layout->addWidget(button);
-    return row;
+QAbstractButton* quietButton(QColor color, std::optional<DozelSymbol> symbol) {
+    auto* link = new QuietPaperButton(QString(), color);
+    link->setLeadingSymbol(symbol);
+    return link;
 }
 
 QWidget* divider() {

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "windows/kit/DozelSymbols.h"
+#include "style/symbols/DozelSymbols.h"
 
 #include <QColor>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class DozelModel;
 class QAbstractButton;
@@ -47,12 +49,10 @@ void setPreviewAnimated(QWidget* preview, bool animated);
 
 enum class Tone { cream, pale, sun };
 QAbstractButton* tabButton(Tone tone, bool expands);
-// A tab button with a symbol before its title (a SymbolTabButton: set its title).
+// A tab button with a symbol in a colour of its own before its title.
 QAbstractButton* tabButton(Tone tone, bool expands, DozelSymbol symbol, QColor symbolColor);
-// A quiet text link in a colour.
-QAbstractButton* quietButton(QColor color);
-// The button with a symbol before it, in a row for the layout.
-QWidget* withSymbol(QAbstractButton* button, DozelSymbol symbol, QColor color);
+// A quiet text link in a colour, optionally with a symbol before it in the same colour.
+QAbstractButton* quietButton(QColor color, std::optional<DozelSymbol> symbol = std::nullopt);
 
 // The faint hand-drawn rule between groups of controls.
 QWidget* divider();
