@@ -108,6 +108,32 @@ void changedRegion(benchmark::State& state) {
     reportRegion(state, region);
 }
 
+// One firing of the pointer timer on a panel cut to what it draws (no compositor), frame after
+// frame 33 ms apart: the view derives the frame and its damage, renders the damage ahead and
+// measures where it is opaque for the cut, and the backing store clears the damage and paints it
+// (from the pixels rendered ahead).
+void cutPanelFiring(benchmark::State& state) {
+    Scene scene(static_cast<Animal>(state.range(0)));
+    scene.view->setTracksRepainted(true);
+    scene.paint(QRegion(scene.view->rect()));
+    Instant at = scene.clock->now();
+    qint64 area = 0;
+    qint64 rects = 0;
+    for (auto _ : state) {
+        at += 0.033;
+        scene.show(at);
+        const QRegion region = scene.view->takeRepainted();
+        benchmark::DoNotOptimize(scene.view->drawnAhead(region));
+        scene.paint(region);
+        for (const QRect& rect : region)
+            area += qint64(rect.width()) * rect.height();
+        rects += region.rectCount();
+    }
+    const double firings = double(std::max<qint64>(state.iterations(), 1));
+    state.counters["changedShare"] = double(area) / firings / (1920.0 * 1080.0);
+    state.counters["rects"] = double(rects) / firings;
+}
+
 // The damage alone: what the view works out at every firing before anything is painted.
 void damageOnly(benchmark::State& state) {
     Scene scene(static_cast<Animal>(state.range(0)));
@@ -137,6 +163,12 @@ BENCHMARK(wholeFrame)
     ->Arg(1)
     ->Arg(2)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(cutPanelFiring)
+    ->ArgName("animal")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(damageOnly)->ArgName("animal")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(changedRegion)

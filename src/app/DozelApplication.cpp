@@ -3,6 +3,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/PackSummary.h"
 #include "app/cli/PrettyJson.h"
+#include "app/cli/QtLogSilence.h"
 #include "app/cli/StandardErrorHold.h"
 #include "assets/pack/AnimationPack.h"
 #include "assets/photo/CutoutCommand.h"
@@ -34,21 +35,6 @@ int fail(const char* key, const QString& detail = {}) {
         (L10n::text(key).replace(QLatin1String("{0}"), detail) + u'\n').toUtf8());
     return 1;
 }
-
-// Qt's own warnings (an image decoder's complaint, say) would mix with the one line that the
-// command-line modes promise on standard error, so they are dropped while those modes run.
-class QtLogSilence {
-public:
-    QtLogSilence()
-        : previous(qInstallMessageHandler(drop)) {}
-    ~QtLogSilence() { qInstallMessageHandler(previous); }
-    QtLogSilence(const QtLogSilence&) = delete;
-    QtLogSilence& operator=(const QtLogSilence&) = delete;
-
-private:
-    static void drop(QtMsgType, const QMessageLogContext&, const QString&) {}
-    QtMessageHandler previous;
-};
 
 // "--language <tag>" sets the interface language for this run only (after the usual detection,
 // so nothing is stored) and lets the examination go on. Gives an exit status only when the

@@ -459,6 +459,40 @@ CatArtwork::Frame CatArtwork::frameAt(const CatArtworkFields& fields, Instant no
 
 // --- Painting ------------------------------------------------------------------------------------
 
+namespace {
+
+// Whether art-space pixels within `area` can fall in one of the parts being repainted (none:
+// everything is).
+bool reaches(const QPainter& painter, const QRectF& area, const QRegion& parts) {
+    return parts.isEmpty() ||
+           parts.intersects(
+               painter.transform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+// Whether the front leg's paint (its fill, stroke and antialiased edge) can fall in one of the
+// parts: only those near its bounds are looked at, each against the outline itself.
+bool legReaches(const QPainter& painter, const CatPose& pose, const QRegion& parts) {
+    if (parts.isEmpty())
+        return true;
+    const QPainterPath leg = CatGeometry::frontLeg(pose);
+    if (!reaches(painter, inflated(leg.boundingRect(), outlineWidth), parts))
+        return false;
+    const QTransform toArt = painter.transform().inverted();
+    const QRect near = painter.transform()
+                           .mapRect(inflated(leg.boundingRect(), outlineWidth))
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1);
+    // Half the stroke and a point more for the antialiased pixel.
+    constexpr double reach = outlineWidth / 2 + 1;
+    for (const QRect& part : parts) {
+        if (part.intersects(near) && leg.intersects(inflated(toArt.mapRect(QRectF(part)), reach)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CatArtwork::drawCat(QPainter& painter, const Frame& frame, const QRegion& parts) {
     painter.save();
     painter.setBrush(Qt::NoBrush);
@@ -469,7 +503,9 @@ void CatArtwork::drawCat(QPainter& painter, const Frame& frame, const QRegion& p
         CatLayers::draw(painter, CatLayers::base, pose, parts);
         CatLayers::draw(painter, CatLayers::body, pose, parts);
         CatLayers::draw(painter, CatLayers::backPaw, pose, parts);
-        paintFrontLeg(painter, pose);
+        // The leg is rasterised whole however little of it is repainted: left out when none is.
+        if (legReaches(painter, pose, parts))
+            paintFrontLeg(painter, pose);
         CatLayers::draw(painter, CatLayers::head, pose, parts);
     } else {
         for (const CatLayers::Layer layer :
@@ -479,13 +515,49 @@ void CatArtwork::drawCat(QPainter& painter, const Frame& frame, const QRegion& p
         paintFrontLeg(painter, pose);
         paintLayer(painter, CatLayers::head, pose);
     }
-    drawText(painter, frame);
+    // The letters' glyphs lie well inside their rectangles widened by a few points.
+    const std::vector<QRectF> text = textAreas(frame);
+    if (std::ranges::any_of(
+            text, [&](const QRectF& rect) { return reaches(painter, inflated(rect, 6), parts); }))
+        drawText(painter, frame);
     painter.restore();
 }
 
 void CatLayers::paint(QPainter& painter, CatLayers::Layer layer, const CatPose& pose) {
     paintLayer(painter, layer, pose);
 }
+
+namespace {
+
+// The front leg is built anew for each pose; follow its vertices when both builds have the
+// same shape, else take both outlines whole.
+void legChange(const CatPose& a, const CatPose& b, std::vector<QRectF>& areas) {
+    const QPainterPath legA = CatGeometry::frontLeg(a);
+    const QPainterPath legB = CatGeometry::frontLeg(b);
+    if (legA == legB)
+        return;
+    const QPolygonF polygonA = legA.toFillPolygon();
+    const QPolygonF polygonB = legB.toFillPolygon();
+    constexpr double reach = outlineWidth / 2 + 1;
+    if (polygonA.size() == polygonB.size())
+        sweep(polygonA, polygonB, reach, areas);
+    else
+        areas.push_back(inflated(polygonA.boundingRect().united(polygonB.boundingRect()), reach));
+}
+
+void textChange(const CatArtwork::Frame& from, const CatArtwork::Frame& to,
+                std::vector<QRectF>& areas) {
+    const std::vector<QRectF> textA = textAreas(from);
+    const std::vector<QRectF> textB = textAreas(to);
+    if (textA == textB)
+        return;
+    for (const QRectF& rect : textA)
+        areas.push_back(inflated(rect, 2));
+    for (const QRectF& rect : textB)
+        areas.push_back(inflated(rect, 2));
+}
+
+} // namespace
 
 std::vector<QRectF> CatArtwork::changedAreas(const Frame& from, const Frame& to) {
     std::vector<QRectF> areas;
@@ -503,31 +575,22 @@ std::vector<QRectF> CatArtwork::changedAreas(const Frame& from, const Frame& to)
         areas.push_back(inflated(a.headTransform().mapRect(eyesArea), 3));
         areas.push_back(inflated(b.headTransform().mapRect(eyesArea), 3));
     }
-
-    // The front leg is built anew for each pose; follow its vertices when both builds have the
-    // same shape, else take both outlines whole.
-    const QPainterPath legA = CatGeometry::frontLeg(a);
-    const QPainterPath legB = CatGeometry::frontLeg(b);
-    if (legA != legB) {
-        const QPolygonF polygonA = legA.toFillPolygon();
-        const QPolygonF polygonB = legB.toFillPolygon();
-        constexpr double reach = outlineWidth / 2 + 1;
-        if (polygonA.size() == polygonB.size())
-            sweep(polygonA, polygonB, reach, areas);
-        else
-            areas.push_back(
-                inflated(polygonA.boundingRect().united(polygonB.boundingRect()), reach));
-    }
-
-    const std::vector<QRectF> textA = textAreas(from);
-    const std::vector<QRectF> textB = textAreas(to);
-    if (textA != textB) {
-        for (const QRectF& rect : textA)
-            areas.push_back(inflated(rect, 2));
-        for (const QRectF& rect : textB)
-            areas.push_back(inflated(rect, 2));
-    }
+    legChange(a, b, areas);
+    textChange(from, to, areas);
     return areas;
+}
+
+CatArtwork::BreathChange CatArtwork::breathChange(const Frame& from, const Frame& to) {
+    BreathChange change;
+    legChange(from.pose, to.pose, change.frontLeg);
+    textChange(from, to, change.text);
+    return change;
+}
+
+bool CatArtwork::onlyBreathDiffers(const Frame& from, const Frame& to) {
+    CatPose pose = to.pose;
+    pose.breath = from.pose.breath;
+    return pose == from.pose && from.purring == to.purring;
 }
 
 QRectF CatArtwork::bounds(const Frame& frame) {

@@ -70,6 +70,18 @@ public:
     // parts that moved and the text that moved or changed.
     static std::vector<QRectF> changedAreas(const Frame& from, const Frame& to);
 
+    // Whether the two frames differ in the breath and the text's motion at most, as a sleeping
+    // cat's frames do through a break.
+    static bool onlyBreathDiffers(const Frame& from, const Frame& to);
+    // Between two such frames, the changed areas of what is not the body, for a host that works
+    // out the body's change from its picture (CatLayers::markBreathChange): the front leg, which
+    // the head's layer (with the front paw) is drawn over, and the text, drawn over everything.
+    struct BreathChange {
+        std::vector<QRectF> frontLeg;
+        std::vector<QRectF> text;
+    };
+    static BreathChange breathChange(const Frame& from, const Frame& to);
+
     // Where the drawn cat's pixels can lie for a frame (the text and the stroke included).
     static QRectF bounds(const Frame& frame);
 

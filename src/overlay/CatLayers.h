@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 
+class DamageGrid;
+
 // Pictures of the drawn cat's parts kept between frames. Painting the cat's outlines costs the
 // same however little of the panel is repainted (the painter rasterises each path over its whole
 // extent), so on a full-screen overlay the parts that hold still are drawn once into pictures at
@@ -27,6 +29,20 @@ bool suits(const QPainter& painter);
 // where one clipped to a region of many rectangles goes span by span through its worker
 // threads, which costs as much as painting the whole panel.
 void draw(QPainter& painter, Layer layer, const CatPose& pose, const QRegion& parts = {});
+
+// Marks where the body, blitted from its resting picture under `toDevice` (what draw() is given
+// as the painter's transform, art space to device pixels at a pixel ratio of 1), can look
+// different at `to`'s breath than at `from`'s. The breath scales the picture vertically only,
+// and its smooth scaling mixes each pixel from two rows of the picture: a pixel can change only
+// where those rows, at either breath or any between, differ in colour. Inside the fur and the
+// stripes they do not, so a breath marks the edges the picture crosses, not the outline swept.
+void markBreathChange(const QTransform& toDevice, const CatPose& from, const CatPose& to,
+                      DamageGrid& grid);
+
+// Unmarks the cells where the head's layer (the head and the front paw, drawn over the body and
+// the front leg), blitted from its picture for `pose` under `toDevice` at full opacity, is fully
+// opaque: nothing drawn below it shows there.
+void unmarkHiddenByHead(const QTransform& toDevice, const CatPose& pose, DamageGrid& grid);
 
 // Paints one layer straight through the painter (defined beside the cat's drawing).
 void paint(QPainter& painter, Layer layer, const CatPose& pose);

@@ -2,6 +2,8 @@
 
 #include "app/model/DozelModel.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/CatLayers.h"
+#include "overlay/DamageGrid.h"
 #include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayAccessibility.h"
 #include "overlay/desktop/OpaquePixels.h"
@@ -23,71 +25,14 @@ namespace {
 // overlapping rectangles, and snapped to a grid they merge into a few bands, which the painter
 // clips against far faster.
 constexpr int damageGrid = 16;
+// A sleeping cat's breath changes thin lines along the edges its body's picture crosses: a finer
+// grid keeps them thin.
+constexpr int breathGrid = 8;
 
-int gridFloor(int value) {
-    return value >= 0 ? value / damageGrid * damageGrid
-                      : -((-value + damageGrid - 1) / damageGrid) * damageGrid;
-}
-
-// Art-space rectangles in view pixels, widened by the antialiased pixel and snapped outwards to
-// the damage grid. The grid cells they cover are marked and read back row by row into bands:
-// hundreds of unions of a growing region, one rectangle at a time, cost more than the paint.
-QRegion regionOf(const std::vector<QRectF>& areas, const QTransform& toView) {
-    std::vector<QRect> cells; // in grid units
-    QRect bounds;
-    for (const QRectF& area : areas) {
-        const QRect pixels = toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
-        const QRect cell(
-            QPoint(gridFloor(pixels.left()) / damageGrid, gridFloor(pixels.top()) / damageGrid),
-            QPoint(gridFloor(pixels.right()) / damageGrid,
-                   gridFloor(pixels.bottom()) / damageGrid));
-        cells.push_back(cell);
-        bounds |= cell;
-    }
-    if (bounds.isEmpty())
-        return {};
-    const int columns = bounds.width();
-    std::vector<char> marked(std::size_t(columns) * std::size_t(bounds.height()), 0);
-    for (const QRect& cell : cells)
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            std::fill_n(marked.begin() + (y - bounds.top()) * columns +
-                            (cell.left() - bounds.left()),
-                        cell.width(), char(1));
-
-    std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> band; // runs of the band being grown, in cells
-    std::vector<std::pair<int, int>> runs;
-    int bandTop = 0;
-    const auto addBand = [&](int top, int rows) {
-        for (const auto& [left, right] : band)
-            rects.emplace_back((bounds.left() + left) * damageGrid,
-                               (bounds.top() + top) * damageGrid, (right - left) * damageGrid,
-                               rows * damageGrid);
-    };
-    for (int row = 0; row < bounds.height(); ++row) {
-        runs.clear();
-        const char* line = marked.data() + std::size_t(row) * std::size_t(columns);
-        for (int x = 0; x < columns;) {
-            if (!line[x]) {
-                ++x;
-                continue;
-            }
-            const int left = x;
-            while (x < columns && line[x])
-                ++x;
-            runs.emplace_back(left, x);
-        }
-        if (runs == band)
-            continue;
-        addBand(bandTop, row - bandTop);
-        band.swap(runs);
-        bandTop = row;
-    }
-    addBand(bandTop, bounds.height() - bandTop);
-    QRegion region;
-    // Built in y-x banded order without overlaps, as a region keeps its rectangles.
-    region.setRects(rects.data(), int(rects.size()));
-    return region;
+// Art-space rectangles in view pixels, widened by the antialiased pixel.
+void markAreas(DamageGrid& grid, const std::vector<QRectF>& areas, const QTransform& toView) {
+    for (const QRectF& area : areas)
+        grid.mark(toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 } // namespace
@@ -216,15 +161,35 @@ QRectF ScreenOverlayView::dismissalBounds() const {
 
 QRegion ScreenOverlayView::changedRegion(const ScreenOverlayFrame& from,
                                          const ScreenOverlayFrame& to) const {
-    QRegion region;
     const QRectF fromCanvas = from.animalCanvas();
     const QRectF toCanvas = to.animalCanvas();
-    if (fromCanvas == toCanvas && from.presentation.opacity == to.presentation.opacity) {
-        region += regionOf(from.animal.changedAreas(to.animal), ArtSpace::into(toCanvas));
+    const QTransform toView = ArtSpace::into(toCanvas);
+    const auto* fromCat = std::get_if<CatArtwork::Frame>(&from.animal.content);
+    const auto* toCat = std::get_if<CatArtwork::Frame>(&to.animal.content);
+    const bool still =
+        fromCanvas == toCanvas && from.presentation.opacity == to.presentation.opacity;
+    // Drawn one to one, the breathing body comes from a picture whose edges tell where it can
+    // change (the whole frame and a repaint of its region go through that picture alike).
+    const bool breathing = still && fromCat && toCat &&
+                           from.animal.purrText == to.animal.purrText && devicePixelRatioF() == 1 &&
+                           CatArtwork::onlyBreathDiffers(*fromCat, *toCat);
+    DamageGrid grid(breathing ? breathGrid : damageGrid, rect());
+    if (breathing) {
+        if (fromCat->pose.breath != toCat->pose.breath)
+            CatLayers::markBreathChange(toView, fromCat->pose, toCat->pose, grid);
+        const CatArtwork::BreathChange change = CatArtwork::breathChange(*fromCat, *toCat);
+        markAreas(grid, change.frontLeg, toView);
+        // Much of the body's outline and the front leg lie under the head and the front paw.
+        if (to.presentation.opacity == 1)
+            CatLayers::unmarkHiddenByHead(toView, toCat->pose, grid);
+        markAreas(grid, change.text, toView);
+    } else if (still) {
+        markAreas(grid, from.animal.changedAreas(to.animal), toView);
     } else {
-        region += regionOf({from.animal.bounds()}, ArtSpace::into(fromCanvas));
-        region += regionOf({to.animal.bounds()}, ArtSpace::into(toCanvas));
+        markAreas(grid, {from.animal.bounds()}, ArtSpace::into(fromCanvas));
+        markAreas(grid, {to.animal.bounds()}, toView);
     }
+    QRegion region = grid.region();
     // The card's text sits inside the card; the card itself never changes.
     if (from.countdownText != to.countdownText || from.countdownSize != to.countdownSize)
         region += layout_.countdown.toAlignedRect().adjusted(-4, -4, 4, 4);
@@ -257,21 +222,6 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     if (fresh.intersects(dismissalBounds().toAlignedRect()))
         pieces_.paintDismissal(painter, layout_.dismiss, frame_.dismissalLabel, frame_.interactive);
 }
-
-namespace {
-
-// Rows of this many pixels: few blits per picture, little painted beyond the cells.
-constexpr int bandHeight = 64;
-
-QRegion bandsOver(const QRegion& cells) {
-    const QRect box = cells.boundingRect();
-    QRegion bands;
-    for (int top = box.top(); top <= box.bottom(); top += bandHeight)
-        bands += (cells & QRect(box.left(), top, box.width(), bandHeight)).boundingRect();
-    return bands;
-}
-
-} // namespace
 
 void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
     const QTransform toView = ArtSpace::into(frame_.animalCanvas());
@@ -319,10 +269,10 @@ void ScreenOverlayView::blitCells(QPainter& painter, const QImage& pixels, const
     }
 }
 
-// The cells are cleared and the pictures blitted a band at a time, each blit clipped to one
-// rectangle: what the bands cover beyond the cells is never shown, and they do not overlap, so no
-// pixel of a cell is painted twice. Over the transparent cells the pixels are those a paint of
-// the panel gives.
+// The cells are cleared and the pictures blitted a cell at a time, each blit clipped to one
+// rectangle: the cells do not overlap, so no pixel of a cell is painted twice, and nothing is
+// blitted beyond them. Over the transparent cells the pixels are those a paint of the panel
+// gives.
 void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPoint origin,
                                    bool withPieces) {
     const QTransform shift = QTransform::fromTranslate(-origin.x(), -origin.y());
@@ -337,7 +287,7 @@ void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPo
         painter.save();
         painter.setOpacity(frame_.presentation.opacity);
         painter.setTransform(toView * shift);
-        frame_.animal.paint(painter, bandsOver(area.translated(-origin)));
+        frame_.animal.paint(painter, area.translated(-origin));
         painter.restore();
     }
     if (!withPieces)

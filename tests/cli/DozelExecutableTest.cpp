@@ -41,11 +41,13 @@ class DozelExecutableTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    // `withoutDisplay` takes every display and platform choice out of the environment.
+    // `withoutDisplay` makes a bare machine: no display, no platform choice and no session's
+    // XDG_RUNTIME_DIR, about which Qt has a warning of its own.
     QProcessEnvironment environmentFor(const QString& language, bool withoutDisplay = false) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (withoutDisplay) {
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            for (const char* name :
+                 {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
                 environment.remove(QString::fromLatin1(name));
             }
         }
@@ -190,7 +192,6 @@ const QByteArray packSummary =
     "  \"rights\" : \"CC0 \\\"test\\\" / 测试\",\n"
     "  \"status\" : \"validated\"\n"
     "}\n";
-const QByteArray notYet = "This build of Dozel doesn't have this mode yet.\n";
 const QByteArray folderFailure =
     "Error Domain=Dozel.Files Code=20 \"Couldn't create the folder /dev/null: Not a directory\"\n";
 const QByteArray noDisplay =
@@ -297,6 +298,13 @@ TEST_F(DozelExecutableTest, AnswersEachArgumentListWithItsLinesAndStatus) {
          1,
          {},
          "Preview rendering failed: " + folderFailure,
+         true},
+        {"a pack rendering keeps the image decoder's warnings off standard error",
+         {"--render-animation-pack", "noisy pack", "out"},
+         "en",
+         0,
+         "Rendered pack previews to out\n",
+         {},
          true},
         {"a pack rendering with both folders",
          {"--render-animation-pack", "pack", "/dev/null/out"},

@@ -36,7 +36,11 @@ TEST(AcceptanceRun, FreshRecordHasEveryCheckPending) {
     EXPECT_FALSE(run.canMute());
     EXPECT_FALSE(run.startedAt().has_value());
     EXPECT_FALSE(run.id().isNull());
-    EXPECT_EQ(AcceptanceRun::limitations().size(), 4);
+    ASSERT_EQ(AcceptanceRun::limitations().size(), 4);
+    // What the run leaves untested is said in this desktop's terms.
+    EXPECT_EQ(AcceptanceRun::limitations().back(),
+              "Desktop-entry launch, fullscreen, multiple displays and the Orca screen reader are "
+              "not tested.");
 }
 
 TEST(AcceptanceRun, ObservationsWaitForTheStartTheCatAndTheirPreconditions) {

@@ -99,6 +99,45 @@ QImage whole(ScreenOverlayView& view) {
     return image;
 }
 
+// A sleeping cat's damage follows the edges its breathing body's picture crosses, less what the
+// head and the front paw cover: every pixel that differs between two frames lies inside it, round
+// the breath and the letters' bob, for one firing and for several missed ones.
+TEST(ScreenOverlayView, ABreathRepaintsEveryPixelItChanges) {
+    Harness h;
+    startBreak(h);
+    h.clock->advance(10);
+    h.model->tick();
+    ScreenOverlayView view(h.model.get(), display);
+    const auto show = [&] {
+        h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
+    };
+    for (int i = 0; i < 8; ++i) {
+        h.clock->advance(0.53);
+        show();
+        const ScreenOverlayFrame before = view.frame();
+        const QImage from = whole(view);
+        h.clock->advance(i % 4 == 3 ? 0.25 : 0.033);
+        show();
+        const QRegion region = view.changedRegion(before, view.frame());
+        const QImage to = whole(view);
+        int changed = 0;
+        int outside = 0;
+        for (int y = 0; y < to.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(to.constScanLine(y));
+            for (int x = 0; x < to.width(); ++x) {
+                if (a[x] == b[x])
+                    continue;
+                ++changed;
+                if (!region.contains(QPoint(x, y)))
+                    ++outside;
+            }
+        }
+        EXPECT_GT(changed, 0) << "at " << h.clock->now();
+        EXPECT_EQ(outside, 0) << "at " << h.clock->now();
+    }
+}
+
 // Only the changed region is repainted, part by part: the panel then shows exactly what a
 // whole repaint of the new frame shows (a second view paints that), through a breath, a stretch
 // and the purr, whether the region was rendered ahead for the panel's cut or not. The region is

@@ -386,4 +386,49 @@ TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
     }
 }
 
+// The quit item: chosen from the control window's context menu it does what Ctrl+Q does: the
+// run stops, the report is written a last time and the process ends normally.
+TEST(AcceptanceOnADesktop, QuitAcceptanceFromTheMenuOrCtrlQEndsTheRunWithALastReport) {
+    auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
+    ASSERT_TRUE(session.has_value()) << session.error().toStdString();
+    DesktopSession& desktop = **session;
+    QTemporaryDir root;
+    const std::vector<std::pair<const char*, std::function<void(AcceptanceApp&)>>> ways{
+        {"Ctrl+Q",
+         [&](AcceptanceApp&) {
+             desktop.xdotool({"key", "ctrl+q"});
+         }},
+        {"the context menu's item",
+         [&](AcceptanceApp& app) {
+             const QRect content = app.content();
+             const QPoint where = content.topLeft() + QPoint(content.width() / 2, 12);
+             desktop.xdotool(QStringList{"mousemove"} + at(where));
+             QThread::msleep(300);
+             desktop.xdotool({"click", "3"});
+             QThread::msleep(800);
+             // The menu opens at the pointer with "Quit Acceptance" as its one item.
+             desktop.xdotool(QStringList{"mousemove"} + at(where + QPoint(24, 12)));
+             QThread::msleep(300);
+             desktop.xdotool({"click", "1"});
+         }},
+    };
+    for (const auto& [way, quit] : ways) {
+        SCOPED_TRACE(way);
+        AcceptanceApp app(desktop, root.filePath(QString::fromLatin1(way)));
+        ASSERT_TRUE(app.launched());
+        app.click(app.button(QStringLiteral("Start Acceptance")));
+        ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
+        const QString before = app.report()[QStringLiteral("recordedAt")].toString();
+        QThread::msleep(1100); // the report's time has whole seconds
+        quit(app);
+        ASSERT_TRUE(app.process().waitForFinished(30'000)) << "still running";
+        EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process().exitCode(), 0);
+        const QJsonObject last = app.report();
+        EXPECT_NE(last[QStringLiteral("recordedAt")].toString(), before);
+        EXPECT_TRUE(started(last));
+        EXPECT_EQ(status(last, "dismissal"), "pending");
+    }
+}
+
 } // namespace

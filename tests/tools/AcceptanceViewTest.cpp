@@ -187,6 +187,26 @@ TEST(AcceptanceController, AFailedWriteIsShownAndTheNextGoodOneClearsIt) {
     EXPECT_FALSE(controller.saveError());
 }
 
+// A report folder that can't be made keeps nothing from opening: the control window shows the
+// save failure, where the Save Report it advises is.
+TEST(AcceptanceController, AFolderThatCantBeMadeIsShownInTheWindow) {
+    AcceptanceController controller(QStringLiteral("/dev/null/report"), oneScreen);
+    controller.launch();
+    QWidget* window = controller.controlWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(controller.saveError());
+    EXPECT_EQ(*controller.saveError(),
+              QStringLiteral("Report save failed: Couldn't create the folder /dev/null: Not a "
+                             "directory. You can retry Save Report."));
+    EXPECT_EQ(controller.message(), *controller.saveError());
+    bool shown = false;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        shown = shown || (label->isVisible() && label->text() == *controller.saveError());
+    EXPECT_TRUE(shown) << "the failure is not in the window";
+    EXPECT_TRUE(button(*window, QStringLiteral("Save Report"))->isEnabled());
+}
+
 // Strokes the cat as the pointer timer would: three samples 30 ms apart, 15 points each, on the
 // real clock the run's model reads.
 void strokeOnce(AcceptanceController& controller) {

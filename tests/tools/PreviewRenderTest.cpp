@@ -2,6 +2,7 @@
 // the test's own, checked file by file.
 
 #include "style/palette/DozelPalette.h"
+#include "tools/render/PreviewRenderer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -283,6 +285,54 @@ TEST(PreviewRender, OutsidePackOfOneClipAndAnInvalidPack) {
         << run.errors.toStdString();
     EXPECT_TRUE(QDir(empty).exists());
     EXPECT_TRUE(QDir(empty).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A click clip may play 3 s, twice as long as the pause the renderer first leaves after the
+// click stills; the strokes come only once that click action is over, so they still start the
+// pet action (they used to fail with "petNotTriggered").
+TEST(PreviewRender, APackWithTheLongestClickClipStillShowsItsPetting) {
+    QTemporaryDir scratch;
+    const QString pack = scratch.filePath(QStringLiteral("slow click"));
+    QDir().mkpath(pack);
+    QImage frame(64, 40, QImage::Format_ARGB32);
+    frame.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(frame.save(QDir(pack).filePath(QStringLiteral("f.png")), "png"));
+    QStringList clicks;
+    for (int i = 0; i < 18; ++i) // 3 s at 6 frames a second, the longest a click may be
+        clicks << QStringLiteral("\"f.png\"");
+    QFile manifest(QDir(pack).filePath(QStringLiteral("animation.json")));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(QStringLiteral(R"({"version":1,"name":"Slow","author":"Someone","rights":"CC0",
+                                      "fps":6,"clips":{"sleep":["f.png"],"click":[%1],
+                                      "pet":["f.png","f.png"]}})")
+                       .arg(clicks.join(u','))
+                       .toUtf8());
+    manifest.close();
+
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    const DozelRun run = dozel({QStringLiteral("--render-animation-pack"), pack, out});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    for (const char* clip : {"click", "pet"})
+        for (int i = 0; i < 6; ++i) {
+            const QString name = QStringLiteral("pack-%1-%2.png")
+                                     .arg(QString::fromLatin1(clip))
+                                     .arg(i, 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(pngSize(QDir(out).filePath(name)), QSize(600, 330)) << name.toStdString();
+        }
+}
+
+// A capture of nothing is refused as giving no bitmap, and writes no file.
+TEST(PreviewCapture, AnEmptySizeGivesNoBitmap) {
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("empty.png"));
+    QWidget widget;
+    for (const QSize size : {QSize(0, 0), QSize(600, 0), QSize(-1, 330)}) {
+        const auto captured = PreviewRenderer::capture(widget, size, path);
+        ASSERT_FALSE(captured.has_value());
+        EXPECT_EQ(captured.error().domain, QLatin1String(PreviewRenderer::renderErrorDomain));
+        EXPECT_EQ(captured.error().message, QStringLiteral("noBitmap"));
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 } // namespace

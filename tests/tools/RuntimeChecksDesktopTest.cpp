@@ -20,11 +20,14 @@ struct Outcome {
 };
 
 // `dozel --runtime-checks` as CI and a person run it, on the given display (none: no display
-// and no platform choice at all), with a home of its own.
+// and no platform choice at all, and no XDG_RUNTIME_DIR either, as on a bare machine, where Qt
+// has warnings of its own to give), with a home of its own.
 Outcome runChecks(const QTemporaryDir& root, const QString& folder, const QString& display) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    if (display.isEmpty())
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     if (!display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
     const QString home = root.filePath(QStringLiteral("home"));
@@ -179,8 +182,10 @@ TEST(RuntimeChecksWithoutADisplay, AFolderThatCannotBeMadeIsTheFailureLine) {
     plain.close();
     const Outcome outcome = runChecks(root, root.filePath(QStringLiteral("plain/out")), {});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(outcome.err.startsWith("Runtime checks failed: Error Domain=Dozel.Files"))
-        << outcome.err.toStdString();
+    EXPECT_EQ(outcome.err.toStdString(),
+              "Runtime checks failed: Error Domain=Dozel.Files Code=20 \"Couldn't create the "
+              "folder " +
+                  root.filePath(QStringLiteral("plain")).toStdString() + ": Not a directory\"\n");
     EXPECT_TRUE(outcome.out.isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "app/shell/DesktopModes.h"
 
+#include "app/cli/QtLogSilence.h"
+#include "app/cli/StandardErrorHold.h"
 #include "app/shell/PlatformChoice.h"
 #include "app/shell/ToolModes.h"
 #include "app/shell/TrayApplication.h"
@@ -10,7 +12,7 @@
 
 #include <QApplication>
 
-#include <cstdio>
+#include <optional>
 
 namespace DesktopModes {
 
@@ -29,12 +31,21 @@ void followDesktopReduceMotion() {
 } // namespace
 
 int run(const DesktopMode& mode, int argc, char** argv) {
+    // The tool modes keep to what the command-line modes before them promise: results on
+    // standard output, and on standard error only their own failure line. Qt's warnings and
+    // other libraries' complaints stay off it while they run. The tray application is no
+    // command-line mode and leaves standard error alone.
+    std::optional<StandardErrorHold> hold;
+    std::optional<QtLogSilence> silence;
+    if (mode.kind != DesktopMode::Kind::menuBar) {
+        hold.emplace();
+        silence.emplace();
+    }
     const PlatformChoice choice = choosePlatform(mode.policy(), DisplayEnvironment::current(),
                                                  [] { return DisplayProbe::canOpenX11(); });
     if (!choice.displayAvailable) {
-        const QByteArray line =
-            (L10n::text("没有可访问的显示器，请在桌面会话的终端中运行。") + u'\n').toUtf8();
-        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        StandardErrorHold::write(
+            (L10n::text("没有可访问的显示器，请在桌面会话的终端中运行。") + u'\n').toUtf8());
         return 1;
     }
     if (choice.platform) {

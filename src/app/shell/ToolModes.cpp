@@ -1,5 +1,6 @@
 #include "app/shell/ToolModes.h"
 
+#include "app/cli/StandardErrorHold.h"
 #include "localization/L10n.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/ToolFiles.h"
@@ -8,16 +9,14 @@
 
 #include <QApplication>
 
-#include <cstdio>
-
 namespace ToolModes {
 
 namespace {
 
+// The failure line goes to the real standard error, which the mode holds for its own lines.
 int fail(const QString& key, const QString& detail, int status) {
-    const QByteArray line =
-        (L10n::text(key).replace(QStringLiteral("{0}"), detail) + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    StandardErrorHold::write(
+        (L10n::text(key).replace(QStringLiteral("{0}"), detail) + u'\n').toUtf8());
     return status;
 }
 
@@ -46,11 +45,10 @@ int renderAnimationPack(const QString& pack, const QString& folder) {
                            ToolFiles::describe(rendered.error()), 1);
 }
 
-// The guided run with a person at the keyboard; ends when the person quits it.
+// The guided run with a person at the keyboard; ends when the person quits it. A report
+// folder that can't be made stops nothing: the window shows the save failure, the run goes on
+// and "Save Report" retries, so a folder fixed meanwhile still gets the report.
 int acceptance(const QString& folder) {
-    if (const auto made = ToolFiles::makeFolder(folder); !made)
-        return fail(QStringLiteral("报告保存失败：{0}。可重试「保存报告」。"),
-                    ToolFiles::describe(made.error()), 1);
     AcceptanceController controller(folder);
     controller.launch();
     QApplication::exec();
@@ -70,11 +68,9 @@ int run(const DesktopMode& mode) {
     case DesktopMode::Kind::renderAnimationPack:
         return renderAnimationPack(mode.folders.value(0), mode.folders.value(1));
     case DesktopMode::Kind::menuBar:
-        break;
+        break; // the tray application: DesktopModes starts it itself and never passes it here
     }
-    // The remaining tools are not part of this build yet: say so rather than start something
-    // half made.
-    return fail(QStringLiteral("这个版本的 Dozel 还没有这个模式。"), {}, 1);
+    return 1;
 }
 
 } // namespace ToolModes

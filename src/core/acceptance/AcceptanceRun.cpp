@@ -110,8 +110,8 @@ QStringList AcceptanceRun::limitations() {
         QStringLiteral("Audio confirmations are user-reported, not sensor measurements."),
         QStringLiteral("Cat click records its action, not a measurement of visible animation or "
                        "motion timing."),
-        QStringLiteral("Finder launch, fullscreen, multiple displays and VoiceOver are not "
-                       "tested."),
+        QStringLiteral("Desktop-entry launch, fullscreen, multiple displays and the Orca screen "
+                       "reader are not tested."),
     };
 }
 

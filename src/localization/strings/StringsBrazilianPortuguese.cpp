@@ -287,7 +287,6 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Passe o mouse para fazer carinho · clique para a animação de interação"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Passe o mouse para fazer carinho · clique para balançar a foto"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Passe o mouse para fazer carinho · clique para o gato se espreguiçar"},
-    {"这个版本的 Dozel 还没有这个模式。", "Esta versão do Dozel ainda não tem este modo."},
 };
 // clang-format on
 

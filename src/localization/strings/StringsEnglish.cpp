@@ -287,7 +287,6 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Sweep the mouse to pet · click for the interaction animation"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Sweep the mouse to pet · click to wiggle the photo"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Sweep the mouse to pet · click to stretch the cat"},
-    {"这个版本的 Dozel 还没有这个模式。", "This build of Dozel doesn't have this mode yet."},
 };
 // clang-format on
 

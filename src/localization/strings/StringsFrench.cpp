@@ -287,7 +287,6 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Caresser avec la souris · cliquer pour l'animation d'interaction"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Caresser avec la souris · cliquer pour faire gigoter la photo"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Caresser avec la souris · cliquer pour que le chat s'étire"},
-    {"这个版本的 Dozel 还没有这个模式。", "Cette version de Dozel n'a pas encore ce mode."},
 };
 // clang-format on
 

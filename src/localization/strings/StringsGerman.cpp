@@ -287,7 +287,6 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Mit der Maus streicheln · klicken für die Interaktionsanimation"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Mit der Maus streicheln · klicken, damit das Foto wackelt"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Mit der Maus streicheln · klicken, damit sich die Katze streckt"},
-    {"这个版本的 Dozel 还没有这个模式。", "Diese Dozel-Version hat diesen Modus noch nicht."},
 };
 // clang-format on
 

@@ -287,7 +287,6 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Pasa el ratón para acariciar · clic para la animación de interacción"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Pasa el ratón para acariciar · clic para menear la foto"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Pasa el ratón para acariciar · clic para que el gato se estire"},
-    {"这个版本的 Dozel 还没有这个模式。", "Esta versión de Dozel todavía no tiene este modo."},
 };
 // clang-format on
 

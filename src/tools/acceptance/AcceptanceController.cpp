@@ -13,6 +13,7 @@
 #include "tools/acceptance/NativeInputFilter.h"
 #include "tools/common/ToolFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -20,10 +21,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -146,10 +147,21 @@ void AcceptanceController::launch() {
     window->setFixedWidth(AcceptanceView::width);
     window->resize(AcceptanceView::width, view->sizeHint().height());
     window->installEventFilter(this);
-    // The quit item of the main menu, as a shortcut of the window.
-    auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), window);
-    quit->setContext(Qt::ApplicationShortcut);
-    connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
+    // The run's one command. This desktop has no global menu bar, so the quit item lives in the
+    // control window's context menu, and its Ctrl+Q works from the probe window too.
+    auto* quitItem = new QAction(L10n::text(QStringLiteral("退出验收")), window);
+    quitItem->setObjectName(QStringLiteral("quitAcceptance"));
+    quitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    quitItem->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quitItem, &QAction::triggered, this, &AcceptanceController::quit);
+    window->addAction(quitItem);
+    // The menu is a window of its own rather than the window's child, so it keeps the desktop's
+    // plain menu look instead of inheriting the paper ground.
+    controlMenu_ = std::make_unique<QMenu>();
+    controlMenu_->addAction(quitItem);
+    window->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(window, &QWidget::customContextMenuRequested, this,
+            [this, window](QPoint at) { controlMenu_->popup(window->mapToGlobal(at)); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         quitting_ = true;
         finish();
@@ -165,6 +177,14 @@ void AcceptanceController::launch() {
     window->raise();
     window->activateWindow();
     exportReport();
+}
+
+void AcceptanceController::quit() {
+    // Qt quits only once every window has agreed to close, and the probe window answers a
+    // close by stopping the run and staying: from here on every window may close, and the
+    // run's end (finish, a last write) comes with the application's aboutToQuit.
+    quitting_ = true;
+    QCoreApplication::quit();
 }
 
 void AcceptanceController::start() {
@@ -276,7 +296,7 @@ bool AcceptanceController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && !quitting_) {
         if (watched == controlWindow_.data()) {
             event->ignore();
-            QCoreApplication::quit();
+            quit();
             return true;
         }
         if (watched == probeWindow_.data()) {

@@ -19,6 +19,7 @@
 class DesktopOverlayController;
 class DozelInteraction;
 class DozelModel;
+class QMenu;
 class NativeInputFilter;
 
 // Runs "--acceptance": a guided run on the real desktop with a person at the keyboard. Each run
@@ -49,7 +50,8 @@ public:
     bool muted() const { return muted_; }
     const std::optional<QString>& saveError() const { return saveError_; }
 
-    // The control window, the first report; Ctrl+Q and closing the window quit.
+    // The control window, the first report; its "Quit Acceptance" item (context menu, Ctrl+Q)
+    // and closing the window quit.
     void launch();
     void start();
     // Ends the current run without recording anything; the report is not written here.
@@ -62,6 +64,8 @@ public:
     void recordListening(AcceptanceCheck check, bool passed);
     // Stop from the window: finish, the stopped text, a write.
     void stop();
+    // "Quit Acceptance": the application quits; the run ends and is written as it does.
+    void quit();
 
     QString reportPath() const;
     QWidget* controlWindow() const { return controlWindow_; }
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<DesktopOverlayController> overlay_;
     std::optional<DozelScreen> selectedScreen_;
     QPointer<QWidget> controlWindow_;
+    std::unique_ptr<QMenu> controlMenu_;
     QPointer<QWidget> probeWindow_;
     QPointer<QLineEdit> probeField_;
     NativeInputFilter* input_ = nullptr; // installed on the application while a run is active

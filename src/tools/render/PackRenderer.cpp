@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace PreviewRenderer {
 
@@ -92,7 +94,9 @@ Result renderPack(const QString& packFolder, const QString& folder) {
     model.tick();
     TRY(still(review, in(folder, QStringLiteral("pack-sleep.png"))));
 
-    if (countOf(counts, AnimationClip::click) >= 1) {
+    std::optional<Instant> clickEnds;
+    if (const int clicks = countOf(counts, AnimationClip::click); clicks >= 1) {
+        clickEnds = clock.now() + clicks / fps;
         model.wiggle();
         for (int j = 0; j < 6; ++j) {
             clock.advance(j == 0 ? 0.05 : 0.1);
@@ -100,7 +104,11 @@ Result renderPack(const QString& packFolder, const QString& folder) {
             TRY(still(review, in(folder, numbered("pack-click", j))));
         }
     }
+    // The click action has to be over before the strokes, or they could not start the pet
+    // action. 1.5 s covers most click clips; a longer one (a clip may play 3 s) is waited out.
     clock.advance(1.5);
+    if (clickEnds)
+        clock.set(std::max(clock.now(), *clickEnds + 0.1));
     model.tick();
 
     if (countOf(counts, AnimationClip::pet) >= 1) {
