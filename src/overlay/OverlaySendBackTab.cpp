@@ -18,17 +18,22 @@ QSizeF OverlaySendBackTab::ribbonSize(const QString& label) const {
 }
 
 void OverlaySendBackTab::paint(QPainter& painter, const QRectF& ribbon, const QString& label,
-                               bool enabled, bool pressed) const {
+                               bool enabled, Look look) const {
     tab_->setText(label);
     tab_->setEnabled(enabled);
-    tab_->setDown(enabled && pressed);
-    const QMarginsF margins(PaperTabButton::shadowMargins());
-    const QRectF widget = ribbon.marginsAdded(margins);
+    tab_->setDown(enabled && look.pressed);
+    tab_->setHostedLook(enabled && look.hovered, enabled && look.focused);
+    const QRectF widget = paintedArea(ribbon);
     tab_->resize(widget.size().toSize());
     painter.save();
     painter.translate(widget.topLeft());
     tab_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.restore();
+}
+
+QRectF OverlaySendBackTab::paintedArea(const QRectF& ribbon) {
+    // The stamp is rendered clipped to its widget, the ribbon with these margins.
+    return ribbon.marginsAdded(QMarginsF(PaperTabButton::shadowMargins()));
 }
 
 bool OverlaySendBackTab::contains(const QRectF& ribbon, QPointF point) {

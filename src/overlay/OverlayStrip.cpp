@@ -55,17 +55,10 @@ void drawFittedLine(QPainter& painter, QFont font, const QString& text, const QR
 }
 
 void drawTitles(QPainter& painter, const OverlayCardTexts& texts, const QRectF& rect) {
-    const QFontMetricsF title(titleFont());
-    const QFontMetricsF subtitle(subtitleFont());
-    const double titleHeight = title.ascent() + title.descent();
-    const double subtitleHeight = subtitle.ascent() + subtitle.descent();
-    const double top = rect.center().y() - (titleHeight + titleSpacing + subtitleHeight) / 2;
-    drawFittedLine(painter, titleFont(), texts.title,
-                   QRectF(rect.left(), top, rect.width(), titleHeight), DozelPalette::ink);
-    drawFittedLine(
-        painter, subtitleFont(), texts.subtitle,
-        QRectF(rect.left(), top + titleHeight + titleSpacing, rect.width(), subtitleHeight),
-        DozelPalette::secondary);
+    const OverlayStrip::TitleLines lines = OverlayStrip::titleLines(rect);
+    drawFittedLine(painter, titleFont(), texts.title, lines.title, DozelPalette::ink);
+    drawFittedLine(painter, subtitleFont(), texts.subtitle, lines.subtitle,
+                   DozelPalette::secondary);
 }
 
 void drawBadge(QPainter& painter, const QString& text, const QRectF& rect) {
@@ -110,12 +103,23 @@ Layout layout(const OverlayCardTexts& texts, const QRectF& strip, QSizeF tab) {
     return {titles, badgeRect, sendBack};
 }
 
+TitleLines titleLines(const QRectF& titles) {
+    const QFontMetricsF title(titleFont());
+    const QFontMetricsF subtitle(subtitleFont());
+    const double titleHeight = title.ascent() + title.descent();
+    const double subtitleHeight = subtitle.ascent() + subtitle.descent();
+    const double top = titles.center().y() - (titleHeight + titleSpacing + subtitleHeight) / 2;
+    return {
+        QRectF(titles.left(), top, titles.width(), titleHeight),
+        QRectF(titles.left(), top + titleHeight + titleSpacing, titles.width(), subtitleHeight)};
+}
+
 QRectF pixmapArea(const QRectF& strip) {
     return strip.adjusted(-margin, -margin, margin, margin);
 }
 
-QPixmap render(const OverlayCardTexts& texts, const OverlaySendBackTab& tab, bool sendBackPressed,
-               double pixelsPerPoint) {
+QPixmap render(const OverlayCardTexts& texts, const OverlaySendBackTab& tab,
+               OverlaySendBackTab::Look sendBackLook, double pixelsPerPoint) {
     const QRectF strip(QPointF(margin, margin), QSizeF(472, 64));
     const QSizeF area = strip.size() + QSizeF(2 * margin, 2 * margin);
     // Scaled by hand rather than through the pixmap's pixel ratio, which may not go below 1.
@@ -129,7 +133,7 @@ QPixmap render(const OverlayCardTexts& texts, const OverlaySendBackTab& tab, boo
     const Layout row = layout(texts, strip, tab.ribbonSize(texts.sendBack));
     drawTitles(painter, texts, row.titles);
     drawBadge(painter, texts.badge, row.badge);
-    tab.paint(painter, row.sendBack, texts.sendBack, texts.canSendBack, sendBackPressed);
+    tab.paint(painter, row.sendBack, texts.sendBack, texts.canSendBack, sendBackLook);
     painter.end();
     return pixmap;
 }

@@ -26,10 +26,17 @@ struct Layout {
 // `tab` is the send-back tab's ribbon size.
 Layout layout(const OverlayCardTexts& texts, const QRectF& strip, QSizeF tab);
 
+// The title's and the subtitle's lines in the titles' column, centred together.
+struct TitleLines {
+    QRectF title;
+    QRectF subtitle;
+};
+TitleLines titleLines(const QRectF& titles);
+
 // The strip drawn at `pixelsPerPoint`, covering `pixmapArea`: the strip grown by `margin` on
 // every side.
-QPixmap render(const OverlayCardTexts& texts, const OverlaySendBackTab& tab, bool sendBackPressed,
-               double pixelsPerPoint);
+QPixmap render(const OverlayCardTexts& texts, const OverlaySendBackTab& tab,
+               OverlaySendBackTab::Look sendBackLook, double pixelsPerPoint);
 QRectF pixmapArea(const QRectF& strip);
 
 } // namespace OverlayStrip

@@ -4,8 +4,10 @@
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/OverlayAccessibility.h"
 #include "overlay/OverlayStrip.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPaintEvent>
@@ -22,11 +24,28 @@ OverlayView::OverlayView(DozelModel* model, bool animateEntry, std::optional<Ins
     , clock_(std::make_shared<SystemClock>())
     , schedule_(new AnimationSchedule(this, [this] { advance(); }))
     , sendBackTab_(this)
-    , frame_(frameAt(clock_->now())) {
+    , frame_(frameAt(clock_->now()))
+    , animalElement_(new OverlayAccessibleElement(QAccessible::Button, this))
+    , titleElement_(new OverlayAccessibleElement(QAccessible::StaticText, this))
+    , subtitleElement_(new OverlayAccessibleElement(QAccessible::StaticText, this))
+    , badgeElement_(new OverlayAccessibleElement(QAccessible::StaticText, this))
+    , sendBackElement_(new OverlayAccessibleElement(QAccessible::Button, this)) {
+    OverlayAccessibility::exposeElementsOf(staticMetaObject);
+    // The two buttons take the accessibility focus in turn, as two buttons of a window would.
+    for (OverlayAccessibleElement* button : {animalElement_, sendBackElement_}) {
+        button->setFocusable(true);
+        connect(button, &OverlayAccessibleElement::focusRequested, this,
+                [this, button] { focusElement(button); });
+    }
+    connect(animalElement_, &OverlayAccessibleElement::pressed, this,
+            [this] { activate(Target::animal); });
+    connect(sendBackElement_, &OverlayAccessibleElement::pressed, this,
+            [this] { activate(Target::sendBack); });
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     resize(cardSize.toSize());
+    updateAccessibleElements();
     connect(model, &DozelModel::changed, this, &OverlayView::advance);
     connect(&MotionEnvironment::shared(), &MotionEnvironment::reduceMotionChanged, this,
             &OverlayView::setReduceMotion);
@@ -89,11 +108,48 @@ void OverlayView::advance() {
         return;
     Frame next = frameAt(clock_->now());
     const QRegion changed = changedRegion(frame_, next);
+    const bool relaid =
+        !(next.texts == frame_.texts) || next.presentation.offsetY != frame_.presentation.offsetY;
     frame_ = std::move(next);
-    setAccessibleName(frame_.texts.animalLabel);
-    setAccessibleDescription(frame_.texts.animalHint);
+    if (relaid)
+        updateAccessibleElements();
     if (!changed.isEmpty())
         update(changed);
+}
+
+void OverlayView::updateAccessibleElements() {
+    const OverlayCardTexts& t = frame_.texts;
+    const QTransform toView = cardTransform(frame_);
+    const auto place = [&](OverlayAccessibleElement* element, const QRectF& card) {
+        element->setRect(toView.mapRect(card).toAlignedRect());
+    };
+    const OverlayStrip::Layout row =
+        OverlayStrip::layout(t, stripRect, sendBackTab_.ribbonSize(t.sendBack));
+    const OverlayStrip::TitleLines lines = OverlayStrip::titleLines(row.titles);
+
+    animalElement_->setName(t.animalLabel);
+    animalElement_->setHint(t.animalHint);
+    animalElement_->setHelp(t.animalHelp);
+    place(animalElement_, artworkRect);
+    titleElement_->setName(t.title);
+    place(titleElement_, lines.title);
+    subtitleElement_->setName(t.subtitle);
+    place(subtitleElement_, lines.subtitle);
+    // The remaining time also while "…" is shown.
+    badgeElement_->setName(t.badgeAccessible);
+    place(badgeElement_, row.badge);
+    const bool hadFocus = sendBackElement_->hasFocus();
+    sendBackElement_->setName(t.sendBack);
+    sendBackElement_->setHelp(t.sendBackHelp);
+    sendBackElement_->setEnabled(t.canSendBack); // a disabled tab gives up the focus
+    place(sendBackElement_, row.sendBack);
+    if (hadFocus != sendBackElement_->hasFocus())
+        update(sendBackArea());
+}
+
+void OverlayView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateAccessibleElements();
 }
 
 QRegion OverlayView::changedRegion(const Frame& from, const Frame& to) const {
@@ -110,18 +166,20 @@ QRegion OverlayView::changedRegion(const Frame& from, const Frame& to) const {
 const QPixmap& OverlayView::strip(double dpr) {
     const double pixelsPerPoint = scale() * dpr;
     const OverlayCardTexts& t = frame_.texts;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+    const OverlaySendBackTab::Look look = sendBackLook();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7%8%9")
                             .arg(pixelsPerPoint)
                             .arg(t.title, t.subtitle, t.badge, t.sendBack)
                             .arg(t.canSendBack)
-                            .arg(pressed_ == Target::sendBack);
+                            .arg(look.pressed)
+                            .arg(look.hovered)
+                            .arg(look.focused);
     const auto found = strips_.constFind(key);
     if (found != strips_.constEnd())
         return *found;
     if (strips_.size() > 4)
         strips_.clear();
-    return *strips_.insert(
-        key, OverlayStrip::render(t, sendBackTab_, pressed_ == Target::sendBack, pixelsPerPoint));
+    return *strips_.insert(key, OverlayStrip::render(t, sendBackTab_, look, pixelsPerPoint));
 }
 
 void OverlayView::paintEvent(QPaintEvent*) {
@@ -138,6 +196,21 @@ void OverlayView::paintEvent(QPaintEvent*) {
 }
 
 // --- Input ---------------------------------------------------------------------------------------
+
+OverlaySendBackTab::Look OverlayView::sendBackLook() const {
+    const bool enabled = frame_.texts.canSendBack;
+    return {.pressed = enabled && pressed_ == Target::sendBack,
+            .hovered = enabled && hovered_,
+            .focused = enabled && sendBackElement_->hasFocus()};
+}
+
+QRect OverlayView::sendBackArea() const {
+    // A pixel more for the smoothing of the strip's pixmap at a reduced scale.
+    return cardTransform(frame_)
+        .mapRect(OverlaySendBackTab::paintedArea(sendBackRect()))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
 
 QRectF OverlayView::sendBackRect() const {
     return OverlayStrip::layout(frame_.texts, stripRect,
@@ -163,7 +236,7 @@ void OverlayView::mousePressEvent(QMouseEvent* event) {
     if (pressed_ == Target::sendBack && !frame_.texts.canSendBack)
         pressed_ = Target::none;
     if (pressed_ == Target::sendBack)
-        update();
+        update(sendBackArea());
 }
 
 void OverlayView::mouseReleaseEvent(QMouseEvent* event) {
@@ -171,13 +244,55 @@ void OverlayView::mouseReleaseEvent(QMouseEvent* event) {
     const Target pressed = pressed_;
     pressed_ = Target::none;
     if (pressed == Target::sendBack)
-        update();
-    if (event->button() != Qt::LeftButton || !model_ || targetAt(event->position()) != pressed)
+        update(sendBackArea());
+    if (event->button() != Qt::LeftButton || targetAt(event->position()) != pressed)
         return;
-    if (pressed == Target::animal)
+    activate(pressed);
+}
+
+void OverlayView::activate(Target target) {
+    if (!model_)
+        return;
+    if (target == Target::animal)
         model_->wiggle();
-    else if (pressed == Target::sendBack && frame_.texts.canSendBack)
+    else if (target == Target::sendBack && frame_.texts.canSendBack)
         model_->dismiss();
+}
+
+void OverlayView::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(targetAt(event->position()) == Target::sendBack);
+    QWidget::mouseMoveEvent(event);
+}
+
+// The panel takes the pointer only once a pointer sample finds it on the strip, and a pointer
+// that stays still there then only enters, without moving.
+void OverlayView::enterEvent(QEnterEvent* event) {
+    setHovered(targetAt(event->position()) == Target::sendBack);
+    QWidget::enterEvent(event);
+}
+
+void OverlayView::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QWidget::leaveEvent(event);
+}
+
+void OverlayView::setHovered(bool hovered) {
+    if (hovered_ == hovered)
+        return;
+    hovered_ = hovered;
+    // A disabled tab shows no hover look.
+    if (frame_.texts.canSendBack)
+        update(sendBackArea());
+}
+
+void OverlayView::focusElement(OverlayAccessibleElement* element) {
+    const bool tabHadFocus = sendBackElement_->hasFocus();
+    for (OverlayAccessibleElement* button : {animalElement_, sendBackElement_})
+        if (button != element)
+            button->setFocused(false);
+    element->setFocused(true);
+    if (tabHadFocus != sendBackElement_->hasFocus())
+        update(sendBackArea());
 }
 
 bool OverlayView::event(QEvent* event) {

@@ -5,6 +5,7 @@
 #include "core/overlay/OverlayPresentation.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/AnimalFrame.h"
+#include "overlay/OverlayAccessibleElement.h"
 #include "overlay/OverlayCardTexts.h"
 #include "overlay/OverlaySendBackTab.h"
 
@@ -28,6 +29,12 @@ class DozelModel;
 // It runs its own schedule while `animateEntry` is on: the card fades and slides in and out
 // unless a pack plays its own entry or departure, and the animal moves on its own clock. Between
 // two frames only what changed is repainted; the strip is a pixmap made once per text and size.
+//
+// The send-back tab shows the paper tab's hover look while the pointer is on it and its focus
+// ring while it holds the accessibility focus; the card itself never takes keyboard focus. To
+// assistive technology the card holds its parts as elements of their own (see
+// OverlayAccessibility): the animal button, the title, the subtitle, the countdown badge and the
+// send-back button.
 class OverlayView final : public QWidget {
     Q_OBJECT
 
@@ -61,6 +68,15 @@ public:
     QRectF sendBackRect() const;
 
     const Frame& frame() const { return frame_; }
+    // The look the send-back tab is drawn with now.
+    OverlaySendBackTab::Look sendBackLook() const;
+
+    // The elements assistive technology sees, in the order they are drawn.
+    OverlayAccessibleElement& animalElement() const { return *animalElement_; }
+    OverlayAccessibleElement& titleElement() const { return *titleElement_; }
+    OverlayAccessibleElement& subtitleElement() const { return *subtitleElement_; }
+    OverlayAccessibleElement& badgeElement() const { return *badgeElement_; }
+    OverlayAccessibleElement& sendBackElement() const { return *sendBackElement_; }
     // The card's points per view pixel: the view's width over 640.
     double scale() const;
 
@@ -70,6 +86,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -80,6 +100,13 @@ private:
     QRegion changedRegion(const Frame& from, const Frame& to) const;
     QTransform cardTransform(const Frame& frame) const;
     Target targetAt(QPointF viewPoint) const;
+    // What a click on a target does; the accessibility press actions do the same.
+    void activate(Target target);
+    void setHovered(bool hovered);
+    void focusElement(OverlayAccessibleElement* element);
+    // The view pixels the send-back tab may paint, which a change of its look repaints.
+    QRect sendBackArea() const;
+    void updateAccessibleElements();
     const QPixmap& strip(double dpr);
 
     QPointer<DozelModel> model_;
@@ -92,4 +119,10 @@ private:
     Frame frame_;
     QHash<QString, QPixmap> strips_;
     Target pressed_ = Target::none;
+    bool hovered_ = false; // the pointer is on the send-back tab
+    OverlayAccessibleElement* animalElement_;
+    OverlayAccessibleElement* titleElement_;
+    OverlayAccessibleElement* subtitleElement_;
+    OverlayAccessibleElement* badgeElement_;
+    OverlayAccessibleElement* sendBackElement_;
 };

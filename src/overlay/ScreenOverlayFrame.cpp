@@ -97,6 +97,8 @@ ScreenOverlayFrame ScreenOverlayFrame::make(const DozelModel& model,
         .countdownSize = countdownFontSize(layout.countdown, countdown.size()),
         .countdownAccessibleText =
             L10n::text("休息剩余 {0}").replace(QStringLiteral("{0}"), countdown),
+        .animalLabel = model.animalAccessibilityLabel(),
+        .animalHint = model.animalAccessibilityHint(),
         .dismissalLabel = L10n::text(dismissal.label),
         .dismissalHelp = L10n::text(dismissal.help),
     };

@@ -40,6 +40,8 @@ struct ScreenOverlayFrame {
     QString countdownText;    // the remaining time, or "…" while leaving
     double countdownSize = 0; // the countdown's font size before any shrinking to fit
     QString countdownAccessibleText;
+    QString animalLabel; // the animal's spoken name and how to use it
+    QString animalHint;
     QString dismissalLabel;
     QString dismissalHelp;
 

@@ -5,6 +5,7 @@
 #include "overlay/CatLayers.h"
 #include "overlay/DamageGrid.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/OverlayAccessibility.h"
 #include "overlay/desktop/OpaquePixels.h"
 
 #include <QMouseEvent>
@@ -44,7 +45,16 @@ ScreenOverlayView::ScreenOverlayView(DozelModel* model, const ScreenOverlayLayou
     , layout_(layout)
     , request_{animated, reviewDate, reviewReducedMotion,
                MotionEnvironment::shared().reduceMotion()}
-    , frame_(ScreenOverlayFrame::make(*model, layout, request_)) {
+    , frame_(ScreenOverlayFrame::make(*model, layout, request_))
+    , animalElement_(new OverlayAccessibleElement(QAccessible::Button, this))
+    , countdownElement_(new OverlayAccessibleElement(QAccessible::StaticText, this))
+    , dismissButtonElement_(new OverlayAccessibleElement(QAccessible::Button, this))
+    , dismissalPlateElement_(new OverlayAccessibleElement(QAccessible::StaticText, this)) {
+    OverlayAccessibility::exposeElementsOf(staticMetaObject);
+    connect(animalElement_, &OverlayAccessibleElement::pressed, this,
+            [this] { activate(Target::animal); });
+    connect(dismissButtonElement_, &OverlayAccessibleElement::pressed, this,
+            [this] { activate(Target::dismissal); });
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
@@ -63,6 +73,7 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     ahead_.reset();
     if (tracksRepainted_)
         repainted_ = rect();
+    updateAccessibleElements();
     update();
 }
 
@@ -112,8 +123,7 @@ void ScreenOverlayView::refresh() {
     ScreenOverlayFrame next = makeFrame();
     const QRegion changed = changedRegion(frame_, next);
     frame_ = std::move(next);
-    setAccessibleName(frame_.countdownAccessibleText);
-    setAccessibleDescription(frame_.dismissalHelp);
+    updateAccessibleElements();
     if (!changed.isEmpty()) {
         ++generation_;
         ahead_.reset();
@@ -121,6 +131,22 @@ void ScreenOverlayView::refresh() {
             repainted_ += changed;
         update(changed);
     }
+}
+
+void ScreenOverlayView::updateAccessibleElements() {
+    animalElement_->setName(frame_.animalLabel);
+    animalElement_->setHint(frame_.animalHint);
+    // Where the animal is drawn now, sliding in or out with it.
+    animalElement_->setRect(frame_.animalCanvas().toAlignedRect());
+    countdownElement_->setName(frame_.countdownAccessibleText);
+    countdownElement_->setRect(layout_.countdown.toAlignedRect());
+    for (OverlayAccessibleElement* dismissal : {dismissButtonElement_, dismissalPlateElement_}) {
+        dismissal->setName(frame_.dismissalLabel);
+        dismissal->setHelp(frame_.dismissalHelp);
+        dismissal->setRect(layout_.dismiss.toAlignedRect());
+    }
+    dismissButtonElement_->setShown(frame_.interactive);
+    dismissalPlateElement_->setShown(!frame_.interactive);
 }
 
 QRectF ScreenOverlayView::countdownBounds() const {
@@ -299,13 +325,19 @@ void ScreenOverlayView::mouseReleaseEvent(QMouseEvent* event) {
     const Target pressed = pressed_;
     pressed_ = Target::none;
     event->accept();
-    if (event->button() != Qt::LeftButton || pressed == Target::none || !model_ ||
+    if (event->button() != Qt::LeftButton || pressed == Target::none ||
         targetAt(event->position()) != pressed)
         return;
+    activate(pressed);
+}
+
+void ScreenOverlayView::activate(Target target) {
+    if (!model_)
+        return;
     // Read the frame first: dismissing can end in the panel being closed.
-    if (pressed == Target::animal)
+    if (target == Target::animal)
         model_->wiggle();
-    else if (frame_.interactive)
+    else if (target == Target::dismissal && frame_.interactive)
         model_->dismiss();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "core/overlay/ScreenOverlayLayout.h"
+#include "overlay/OverlayAccessibleElement.h"
 #include "overlay/ScreenOverlayFrame.h"
 #include "overlay/ScreenOverlayPieces.h"
 
@@ -24,6 +25,10 @@ class QPainter;
 // animal is drawn exactly as the controller hit-tests it. Between two such instants only what
 // changed is repainted: the swept outline of the animal and the countdown when its text changes;
 // the card and the plate are drawn from pixmaps made once per size and text.
+//
+// To assistive technology the view holds its three parts as elements of their own (see
+// OverlayAccessibility): the animal, a button that wiggles it; the countdown card; and the
+// dismissal control, a button that ends the break when it may end early, else a plain plate.
 class ScreenOverlayView final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +50,13 @@ public:
 
     QString dismissalLabel() const { return frame_.dismissalLabel; }
     QString dismissalHelp() const { return frame_.dismissalHelp; }
+
+    // The elements assistive technology sees, in the order they are drawn. Of the two dismissal
+    // elements only the one for the break's state is shown.
+    OverlayAccessibleElement& animalElement() const { return *animalElement_; }
+    OverlayAccessibleElement& countdownElement() const { return *countdownElement_; }
+    OverlayAccessibleElement& dismissButtonElement() const { return *dismissButtonElement_; }
+    OverlayAccessibleElement& dismissalPlateElement() const { return *dismissalPlateElement_; }
 
     // What must be repainted, in view coordinates, when the view goes from one frame to the next.
     QRegion changedRegion(const ScreenOverlayFrame& from, const ScreenOverlayFrame& to) const;
@@ -80,6 +92,9 @@ private:
     // The environment's reduce-motion setting, used when the model has no presentation snapshot.
     void setReduceMotion(bool reduce);
     Target targetAt(QPointF point) const;
+    // What a click on a target does; the accessibility press actions do the same.
+    void activate(Target target);
+    void updateAccessibleElements();
     QRectF countdownBounds() const;
     QRectF dismissalBounds() const;
 
@@ -101,4 +116,8 @@ private:
     QImage aheadPixels_;
     quint64 generation_ = 0; // counts the frames the view has shown
     Target pressed_ = Target::none;
+    OverlayAccessibleElement* animalElement_;
+    OverlayAccessibleElement* countdownElement_;
+    OverlayAccessibleElement* dismissButtonElement_;
+    OverlayAccessibleElement* dismissalPlateElement_;
 };

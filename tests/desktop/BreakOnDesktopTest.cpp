@@ -4,8 +4,12 @@
 #include "core/photo/ScreenPhotoPlacement.h"
 #include "desktop/DesktopTest.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/OverlayView.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/SystemScreens.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +244,71 @@ TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClic
     clickAfterSample(strip, true);
     settle();
     EXPECT_EQ(below.clicks, 1);
+    controller.hide();
+}
+
+// The pointer on the card's send-back tab gives it its hover look on the screen, and taking it
+// away takes the look away; a screen reader's focus rings the tab while the keyboard focus stays
+// with the window below.
+TEST(CompactBreakOnDesktop, TheSendBackTabAnswersThePointerAndTheScreenReadersFocus) {
+    ASSERT_TRUE(session->startWindowManager());
+    QTemporaryDir folder;
+    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
+    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    CountingWindow below;
+    below.setGeometry(QRect(QPoint(0, 0), screenSize));
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+    below.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return session->activeWindow() == below.winId(); }));
+
+    const MotionEnvironment::Scope reducedMotion(true);
+    DesktopOverlayController controller(model, DesktopOverlayStyle::compact);
+    model.callCat();
+    controller.present();
+    ASSERT_NE(controller.panel(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return controller.panel()->windowHandle()->isExposed(); }));
+    auto* card = qobject_cast<OverlayView*>(controller.content());
+    ASSERT_NE(card, nullptr);
+
+    const QPoint origin = controller.panel()->geometry().topLeft();
+    const double scale = controller.layout()->scale;
+    const QRect tab = QTransform::fromScale(scale, scale)
+                          .mapRect(card->sendBackRect())
+                          .toAlignedRect()
+                          .translated(origin);
+    const auto tabPixels = [&] { return session->screenshot().copy(tab); };
+    const auto moveTo = [&](QPoint point) {
+        ASSERT_TRUE(session->xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
+    };
+    const QPoint corner = origin + QPoint(2, 2);
+    moveTo(corner);
+    // The card has faded in.
+    ASSERT_TRUE(waitFor([&] { return card->frame().presentation.opacity == 1; }));
+    settle(500);
+    const QImage rest = tabPixels();
+    EXPECT_FALSE(card->sendBackLook().hovered);
+
+    moveTo(tab.center());
+    ASSERT_TRUE(waitFor([&] { return card->sendBackLook().hovered; }));
+    ASSERT_TRUE(waitFor([&] { return tabPixels() != rest; })) << "the hover look is on screen";
+
+    moveTo(corner);
+    ASSERT_TRUE(waitFor([&] { return !card->sendBackLook().hovered; }));
+    EXPECT_TRUE(waitFor([&] { return tabPixels() == rest; }));
+
+    QAccessibleInterface* sendBack = QAccessible::queryAccessibleInterface(card)->child(4);
+    ASSERT_NE(sendBack, nullptr);
+    sendBack->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(card->sendBackLook().focused);
+    EXPECT_TRUE(waitFor([&] { return tabPixels() != rest; })) << "the focus ring is on screen";
+    settle();
+    EXPECT_EQ(session->activeWindow(), below.winId()) << "the keyboard focus stayed below";
+
+    sendBack->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(model.machine().phase(), SessionPhase::leaving);
     controller.hide();
 }
 

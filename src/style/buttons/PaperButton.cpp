@@ -21,13 +21,21 @@ PaperButtonState PaperButton::paperState() const {
         return PaperButtonState::disabled;
     if (isDown())
         return PaperButtonState::pressed;
-    if (underMouse())
+    if (underMouse() || hostedHover_)
         return PaperButtonState::hover;
     return PaperButtonState::rest;
 }
 
 bool PaperButton::showsFocusRing() const {
-    return hasFocus() && keyboardFocus_;
+    return hostedFocusRing_ || (hasFocus() && keyboardFocus_);
+}
+
+void PaperButton::setHostedLook(bool hovered, bool focusRing) {
+    if (hostedHover_ == hovered && hostedFocusRing_ == focusRing)
+        return;
+    hostedHover_ = hovered;
+    hostedFocusRing_ = focusRing;
+    update();
 }
 
 bool PaperButton::event(QEvent* event) {

@@ -24,6 +24,10 @@ public:
     // was pressed since).
     bool showsFocusRing() const;
 
+    // For a button that is only a stamp in a host's own drawing, whose pointer and focus belong
+    // to the host: the host says here whether the hover look and the focus ring show.
+    void setHostedLook(bool hovered, bool focusRing);
+
     // A style's leading symbol: its side, and the gap between it and the text, at the label's
     // full size.
     struct SymbolSize {
@@ -61,6 +65,8 @@ protected:
 
 private:
     bool keyboardFocus_ = false;
+    bool hostedHover_ = false;
+    bool hostedFocusRing_ = false;
     std::optional<DozelSymbol> symbol_;
     std::optional<QColor> symbolColor_;
 };
