@@ -116,6 +116,46 @@ const QImage& tintedOutline(const QImage& ring, double hue) {
     return cached;
 }
 
+// Rows of this many pixels at most per blit: a scaled blit of more rows is shared out among the
+// raster engine's worker threads, whose waking costs more than the rows.
+constexpr int packBandRows = 64;
+
+// The frame scaled smoothly onto its rectangle; with `parts`, one band of a part at a time, each
+// clipped to its rectangle, the rest of the image left alone.
+void paintPack(QPainter& painter, const AnimalFrame::PackImage& pack, const QRegion& parts) {
+    if (parts.isEmpty()) {
+        painter.drawImage(pack.rect, pack.image);
+        return;
+    }
+    // Beyond the visible pixels and the image's pixel that the smooth scaling mixes in past them
+    // the frame is transparent.
+    const double bleed = std::max(pack.rect.width() / std::max(pack.image.width(), 1),
+                                  pack.rect.height() / std::max(pack.image.height(), 1));
+    const QRect reach = painter.transform()
+                            .mapRect(pack.visible.adjusted(-bleed, -bleed, bleed, bleed))
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1);
+    const QTransform toArt = painter.transform();
+    const bool clipped = painter.hasClipping();
+    painter.save();
+    for (const QRect& part : parts) {
+        const QRect inside = part & reach;
+        for (int top = inside.top(); top <= inside.bottom(); top += packBandRows) {
+            const QRect band(inside.left(), top, inside.width(),
+                             std::min(packBandRows, inside.bottom() + 1 - top));
+            if (clipped)
+                painter.save();
+            painter.resetTransform();
+            painter.setClipRect(band, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setTransform(toArt);
+            painter.drawImage(pack.rect, pack.image);
+            if (clipped)
+                painter.restore();
+        }
+    }
+    painter.restore();
+}
+
 void paintPhoto(QPainter& painter, const AnimalFrame::PhotoImage& photo) {
     if (photo.outline) {
         painter.save();
@@ -171,7 +211,7 @@ void AnimalFrame::paint(QPainter& painter, const QRegion& parts) const {
     if (const auto* cat = std::get_if<CatArtwork::Frame>(&content)) {
         CatArtwork::drawCat(painter, *cat, parts);
     } else if (const auto* pack = std::get_if<PackImage>(&content)) {
-        painter.drawImage(pack->rect, pack->image);
+        paintPack(painter, *pack, parts);
     } else if (const auto* photo = std::get_if<PhotoImage>(&content)) {
         paintPhoto(painter, *photo);
     }

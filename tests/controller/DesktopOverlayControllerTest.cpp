@@ -241,10 +241,15 @@ TEST_F(DesktopOverlayControllerTest, CompactControlsAreTheRoundedStrip) {
     }
 }
 
-// The cut is renewed only where the view repaints; after the cat moved for a while it is still
-// exactly the pixels a measure of the whole panel finds at least half opaque.
-TEST_F(DesktopOverlayControllerTest, TheRenewedCutIsWhatAWholeMeasureFinds) {
+// The cut is renewed only where the view repaints; after the animal (the pack's, or the drawn
+// cat, whose breath is repainted along its picture's edges) moved for a while it is still exactly
+// the pixels a measure of the whole panel finds at least half opaque.
+class RenewedCut : public ControllerFixture, public testing::WithParamInterface<bool> {};
+
+TEST_P(RenewedCut, IsWhatAWholeMeasureFinds) {
     recorder->compositor = false;
+    if (GetParam())
+        model().selectBuiltinCat(BuiltinCat::drawn);
     model().callCat();
     auto controller = make(Style::screen);
     controller->present();
@@ -266,6 +271,11 @@ TEST_F(DesktopOverlayControllerTest, TheRenewedCutIsWhatAWholeMeasureFinds) {
     ASSERT_TRUE(recorder->shapes.back());
     EXPECT_TRUE((*recorder->shapes.back() ^ measured).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(PackAndDrawnCat, RenewedCut, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "drawnCat" : "pack");
+                         });
 
 TEST_F(DesktopOverlayControllerTest, WithoutACompositorThePanelIsCutToWhatItDraws) {
     recorder->compositor = false;

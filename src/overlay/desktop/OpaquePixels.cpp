@@ -8,17 +8,26 @@ namespace OpaquePixels {
 
 namespace {
 
+// A pixel is drawn at least half opaque when its alpha, the top byte, has its top bit set: four
+// pixels at a time are told all drawn or all not from that bit of their AND or OR.
+constexpr QRgb halfOpaque = 0x80000000u;
+
 // The runs of one row between `from` and `to`, as [left, right) pairs, added to `runs`.
 void scanRow(const QRgb* row, int from, int to, std::vector<int>& runs) {
     const int width = to;
     int x = from;
     while (x < width) {
-        while (x < width && qAlpha(row[x]) < 128)
+        while (x + 4 <= width &&
+               ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) & halfOpaque) == 0)
+            x += 4;
+        while (x < width && (row[x] & halfOpaque) == 0)
             ++x;
         if (x == width)
             break;
         const int left = x;
-        while (x < width && qAlpha(row[x]) >= 128)
+        while (x + 4 <= width && (row[x] & row[x + 1] & row[x + 2] & row[x + 3] & halfOpaque) != 0)
+            x += 4;
+        while (x < width && (row[x] & halfOpaque) != 0)
             ++x;
         // A run that goes on from the rectangle before it on the row is one run.
         if (!runs.empty() && runs.back() == left) {
