@@ -53,10 +53,13 @@ bool X11PanelPlatform::compositorActive() {
 }
 
 void X11PanelPlatform::setShape(QWidget& panel, const std::optional<QRegion>& shape) {
-    if (shape)
-        panel.setMask(*shape);
-    else
-        panel.clearMask();
+    // Cut on the window, not the widget: a widget's mask also clips every paint to it, and the
+    // cut of a drawn animal runs to a thousand rectangles a row or two high, into which each
+    // repaint would be broken, cleared, painted and sent to the server rectangle by rectangle.
+    // What shows and takes input is the window's shape either way.
+    panel.winId(); // the window, made now if it is not yet
+    if (QWindow* window = panel.windowHandle())
+        window->setMask(shape.value_or(QRegion()));
 }
 
 std::shared_ptr<PanelPlatform> makeDesktopPanelPlatform() {
