@@ -19,6 +19,7 @@
 #include "windows/settings/SettingsNotes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -109,6 +110,9 @@ TEST_F(SettingsView_, ControlsCallTheModel) {
               DozelSymbol::photo);
     EXPECT_EQ(qobject_cast<PaperButton*>(preferences->callButton())->leadingSymbol(),
               DozelSymbol::pawprint);
+    // The link's ampersand is written text, which a screen reader reads whole.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(session->animalLink())->text(QAccessible::Name),
+              QStringLiteral("Animal & Photos…"));
     QTest::mouseClick(session->animalLink(), Qt::LeftButton, {}, QPoint(4, 10));
     QTest::mouseClick(session->chipRow()->moreCatsButton(), Qt::LeftButton);
     EXPECT_EQ(animalWindowRequests, 1);

@@ -187,6 +187,9 @@ void SessionColumn::refresh() {
     placeStop();
     stop->setToolTip(L10n::text("取消本轮计时并收起猫咪"));
 
-    link->setText(SettingsTexts::animalLinkTitle(model.displayedPhoto() != nullptr));
+    const QString linkTitle = SettingsTexts::animalLinkTitle(model.displayedPhoto() != nullptr);
+    link->setText(linkTitle);
+    // "Animal & Photos…" means the ampersand: screen readers read the title as written.
+    link->setAccessibleName(linkTitle);
     link->setToolTip(L10n::text("导入本地照片、调整显示大小或恢复默认猫咪"));
 }
