@@ -375,8 +375,8 @@ void paintLayer(QPainter& painter, CatLayers::Layer layer, const CatPose& pose) 
     painter.setTransform(base);
 }
 
-void paintFrontLeg(QPainter& painter, const CatPose& pose) {
-    fillAndStroke(painter, CatGeometry::frontLeg(pose), DozelPalette::lightFur);
+void paintFrontLeg(QPainter& painter, const QPainterPath& leg) {
+    fillAndStroke(painter, leg, DozelPalette::lightFur);
 }
 
 } // namespace
@@ -469,26 +469,51 @@ bool reaches(const QPainter& painter, const QRectF& area, const QRegion& parts) 
                painter.transform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-// Whether the front leg's paint (its fill, stroke and antialiased edge) can fall in one of the
-// parts: only those near its bounds are looked at, each against the outline itself.
-bool legReaches(const QPainter& painter, const CatPose& pose, const QRegion& parts) {
-    if (parts.isEmpty())
-        return true;
-    const QPainterPath leg = CatGeometry::frontLeg(pose);
-    if (!reaches(painter, inflated(leg.boundingRect(), outlineWidth), parts))
-        return false;
-    const QTransform toArt = painter.transform().inverted();
+// The parts the front leg's paint (its fill, stroke and antialiased edge) can fall in, as their
+// bounding rectangle: only those near its bounds are looked at, each against the outline itself.
+// Empty when none; the whole painter's reach without parts.
+QRect legParts(const QPainter& painter, const QPainterPath& leg, const QRegion& parts) {
     const QRect near = painter.transform()
                            .mapRect(inflated(leg.boundingRect(), outlineWidth))
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1);
+    if (parts.isEmpty())
+        return near;
+    const QTransform toArt = painter.transform().inverted();
     // Half the stroke and a point more for the antialiased pixel.
     constexpr double reach = outlineWidth / 2 + 1;
+    QRect touched;
     for (const QRect& part : parts) {
         if (part.intersects(near) && leg.intersects(inflated(toArt.mapRect(QRectF(part)), reach)))
-            return true;
+            touched |= part;
     }
-    return false;
+    return touched;
+}
+
+// Paints the front leg on the painter's image within `box` only: the raster engine fills and
+// strokes a path over all of the device it paints on, so painted through a window onto the box's
+// pixels the leg costs what the box holds, with each pixel there given the same paint.
+void paintFrontLegWithin(QPainter& painter, const QPainterPath& leg, const QRect& box) {
+    QPaintDevice* device = painter.device();
+    auto* image =
+        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QRect within = image ? box.adjusted(-1, -1, 1, 1) & image->rect() : QRect();
+    if (!image || image->devicePixelRatio() != 1 || image->depth() != 32 || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        paintFrontLeg(painter, leg);
+        return;
+    }
+    if (within.isEmpty())
+        return;
+    // The painter holds the image's pixels unshared, so the window writes into them.
+    QImage window(const_cast<uchar*>(image->constScanLine(within.top())) + within.left() * 4,
+                  within.width(), within.height(), image->bytesPerLine(), image->format());
+    QPainter onWindow(&window);
+    onWindow.setRenderHints(painter.renderHints());
+    onWindow.setOpacity(painter.opacity());
+    onWindow.setTransform(painter.transform() *
+                          QTransform::fromTranslate(-within.left(), -within.top()));
+    paintFrontLeg(onWindow, leg);
 }
 
 } // namespace
@@ -503,16 +528,20 @@ void CatArtwork::drawCat(QPainter& painter, const Frame& frame, const QRegion& p
         CatLayers::draw(painter, CatLayers::base, pose, parts);
         CatLayers::draw(painter, CatLayers::body, pose, parts);
         CatLayers::draw(painter, CatLayers::backPaw, pose, parts);
-        // The leg is rasterised whole however little of it is repainted: left out when none is.
-        if (legReaches(painter, pose, parts))
-            paintFrontLeg(painter, pose);
+        // The leg is rasterised over the whole device however little of it is repainted: with
+        // parts, only over those it reaches.
+        const QPainterPath leg = CatGeometry::frontLeg(pose);
+        if (parts.isEmpty())
+            paintFrontLeg(painter, leg);
+        else if (const QRect box = legParts(painter, leg, parts); !box.isEmpty())
+            paintFrontLegWithin(painter, leg, box);
         CatLayers::draw(painter, CatLayers::head, pose, parts);
     } else {
         for (const CatLayers::Layer layer :
              {CatLayers::base, CatLayers::body, CatLayers::backPaw}) {
             paintLayer(painter, layer, pose);
         }
-        paintFrontLeg(painter, pose);
+        paintFrontLeg(painter, CatGeometry::frontLeg(pose));
         paintLayer(painter, CatLayers::head, pose);
     }
     // The letters' glyphs lie well inside their rectangles widened by a few points.
