@@ -135,6 +135,18 @@ TEST_F(CatalogController, RefreshesTheCatalogOnce) {
     ASSERT_TRUE(waitFor([&] { return !controller->refreshing(); }));
     EXPECT_EQ(controller->entries(), std::vector<CatCatalogEntry>{tabby});
     EXPECT_EQ(controller->errorMessage(), "Operation failed: Unsupported catalog format: 2");
+
+    // The JSON reader's English detail is not for the window: it would stay English in every
+    // language.
+    for (const QByteArray& document :
+         {QByteArray("{\"version\": 1, \"cats\": [{}]}"), QByteArray("not json")}) {
+        network.answers[catalogURL] = document;
+        controller->refresh();
+        ASSERT_TRUE(waitFor([&] { return !controller->refreshing(); }));
+        EXPECT_EQ(controller->errorMessage(),
+                  "Operation failed: The server returned an unexpected response")
+            << document.toStdString();
+    }
 }
 
 TEST_F(CatalogController, OffersTheActionForEachEntry) {

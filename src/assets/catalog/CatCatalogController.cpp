@@ -14,6 +14,10 @@
 namespace {
 
 QString failureText(const CatCatalogFailure& failure) {
+    // A document the JSON reader refuses is the host's fault. The reader's detail is English
+    // and meant for the catalog's author, so the window says what it means to the person.
+    if (std::holds_alternative<JsonError>(failure))
+        return failureText(CatCatalogError::badResponse());
     return L10n::text("操作失败：{0}").replace(QStringLiteral("{0}"), describe(failure));
 }
 
