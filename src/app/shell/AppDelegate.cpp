@@ -98,6 +98,7 @@ void AppDelegate::launch() {
     }
     launched_ = true;
     DozelType::fontRegistration();
+    qtTexts_.use(L10n::language());
     QApplication::setWindowIcon(BrandApplicationIcon::make(512));
     installWindowActions();
     installTrayIcon();
@@ -363,6 +364,7 @@ void AppDelegate::phaseDidChange(SessionPhase phase) {
 }
 
 void AppDelegate::languageDidChange() {
+    qtTexts_.use(L10n::language());
     if (animalWindow_) {
         animalWindow_->setWindowTitle(L10n::text("Dozel · 动物与照片"));
     }

@@ -3,6 +3,7 @@
 #include "app/shell/BreakOverlay.h"
 #include "app/shell/MenuItem.h"
 #include "core/session/SessionPhase.h"
+#include "localization/QtStandardTexts.h"
 
 #include <QList>
 #include <QObject>
@@ -99,6 +100,8 @@ private:
     void bringForward(QWidget& window);
 
     Options options_;
+    // Qt's own dialog and error texts, in the interface language of the moment.
+    QtStandardTexts qtTexts_;
     std::shared_ptr<CatCatalogStore> catalogStore_;
     std::unique_ptr<DozelModel> model_;
     std::unique_ptr<BreakOverlay> overlay_;
