@@ -378,7 +378,8 @@ void unmarkHiddenByHead(const QTransform& toDevice, const CatPose& pose, DamageG
     const Picture::Cover& cover = *picture.cover;
     if (cover.cells.isEmpty())
         return;
-    grid.unmarkIf([&](const QRect& cell) {
+    const QRect pixels(cover.cells.topLeft() * size, cover.cells.size() * size);
+    grid.unmarkIf(pixels, [&](const QRect& cell) {
         const QPoint at(cell.left() / size, cell.top() / size);
         return cover.cells.contains(at) && cover.opaque[std::size_t(at.y() - cover.cells.top()) *
                                                             std::size_t(cover.cells.width()) +

@@ -50,6 +50,16 @@ void DamageGrid::markColumn(int x, int top, int bottom) {
                 std::size_t(column - cells_.left())] = 1;
 }
 
+QRect DamageGrid::cellsInside(const QRect& pixels) const {
+    if (pixels.isEmpty())
+        return {};
+    const QRect inside(QPoint(cellFloor(pixels.left() + cellSize_ - 1, cellSize_),
+                              cellFloor(pixels.top() + cellSize_ - 1, cellSize_)),
+                       QPoint(cellFloor(pixels.right() + 1, cellSize_) - 1,
+                              cellFloor(pixels.bottom() + 1, cellSize_) - 1));
+    return inside.intersected(cells_);
+}
+
 QRegion DamageGrid::region() const {
     if (cells_.isEmpty())
         return {};

@@ -21,15 +21,18 @@ public:
     // Marks the cells of one column of pixels from `top` to `bottom`, both included.
     void markColumn(int x, int top, int bottom);
 
-    // Unmarks every marked cell for which `hidden` (given the cell's pixels) is true.
+    // Unmarks every marked cell inside `pixels` for which `hidden` (given the cell's pixels) is
+    // true.
     template <typename Hidden>
-    void unmarkIf(Hidden hidden) {
-        for (int y = 0; y < cells_.height(); ++y) {
-            char* line = marked_.data() + std::size_t(y) * std::size_t(cells_.width());
-            for (int x = 0; x < cells_.width(); ++x) {
-                if (line[x] && hidden(QRect((cells_.left() + x) * cellSize_,
-                                            (cells_.top() + y) * cellSize_, cellSize_, cellSize_)))
-                    line[x] = 0;
+    void unmarkIf(const QRect& pixels, Hidden hidden) {
+        const QRect within = cellsInside(pixels);
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            char* line =
+                marked_.data() + std::size_t(y - cells_.top()) * std::size_t(cells_.width());
+            for (int x = within.left(); x <= within.right(); ++x) {
+                if (line[x - cells_.left()] &&
+                    hidden(QRect(x * cellSize_, y * cellSize_, cellSize_, cellSize_)))
+                    line[x - cells_.left()] = 0;
             }
         }
     }
@@ -38,6 +41,9 @@ public:
     QRegion region() const;
 
 private:
+    // The grid's cells wholly inside `pixels`, in cell units.
+    QRect cellsInside(const QRect& pixels) const;
+
     int cellSize_;
     QRect cells_; // the cells the bounds touch, in cell units
     std::vector<char> marked_;
