@@ -2,6 +2,7 @@
 #include "CatalogTestPrinters.h"
 #include "assets/catalog/CatCatalogController.h"
 #include "assets/catalog/CatChecksum.h"
+#include "localization/L10n.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -147,6 +148,19 @@ TEST_F(CatalogController, RefreshesTheCatalogOnce) {
                   "Operation failed: The server returned an unexpected response")
             << document.toStdString();
     }
+}
+
+TEST_F(CatalogController, AShownFailureFollowsTheLanguage) {
+    network.answers[catalogURL] = QByteArray("{\"version\": 2, \"cats\": []}");
+    const auto controller = makeController();
+    controller->refresh();
+    ASSERT_TRUE(waitFor([&] { return !controller->refreshing(); }));
+    EXPECT_EQ(controller->errorMessage(), "Operation failed: Unsupported catalog format: 2");
+    // Choosing another language while the window shows the failure rewrites it.
+    L10n::setLanguage(AppLanguage::german);
+    const auto german = controller->errorMessage();
+    L10n::setLanguage(AppLanguage::english);
+    EXPECT_EQ(german, "Vorgang fehlgeschlagen: Nicht unterstütztes Katalogformat: 2");
 }
 
 TEST_F(CatalogController, OffersTheActionForEachEntry) {

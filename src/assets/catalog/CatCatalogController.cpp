@@ -96,16 +96,23 @@ void CatCatalogController::setRefreshing(bool refreshing) {
     emit changed();
 }
 
-void CatCatalogController::setErrorMessage(std::optional<QString> message) {
-    if (m_errorMessage == message)
+std::optional<QString> CatCatalogController::errorMessage() const {
+    if (!m_errorText)
+        return std::nullopt;
+    return m_errorText();
+}
+
+void CatCatalogController::setErrorText(std::function<QString()> text) {
+    const auto before = errorMessage();
+    m_errorText = std::move(text);
+    if (errorMessage() == before)
         return;
-    m_errorMessage = std::move(message);
     emit errorMessageChanged();
     emit changed();
 }
 
 void CatCatalogController::publishFailure(const CatCatalogFailure& failure) {
-    setErrorMessage(failureText(failure));
+    setErrorText([failure] { return failureText(failure); });
 }
 
 void CatCatalogController::refresh() {
@@ -114,7 +121,7 @@ void CatCatalogController::refresh() {
     setRefreshing(true);
     syncInstalled();
     if (!m_url) {
-        setErrorMessage(L10n::text("目录暂时不可用"));
+        setErrorText([] { return L10n::text("目录暂时不可用"); });
         setRefreshing(false);
         return;
     }
@@ -130,7 +137,7 @@ void CatCatalogController::refresh() {
            std::expected<std::vector<CatCatalogEntry>, CatCatalogFailure> result) {
             if (result) {
                 self.setEntries(std::move(*result));
-                self.setErrorMessage(std::nullopt);
+                self.setErrorText({});
             } else {
                 self.publishFailure(result.error());
             }
@@ -160,7 +167,7 @@ void CatCatalogController::install(const CatCatalogEntry& entry) {
 void CatCatalogController::installDownloaded(const CatCatalogEntry& entry, QByteArray zip) {
     // A break may have begun while the archive was downloading.
     if (!m_canModify())
-        return stopInstall(mayNotChangeText());
+        return stopInstall(mayNotChangeText);
     runAway([store = m_store, entry, zip = std::move(zip),
              appVersion = m_appVersion] { return store->prepare(zip, entry, appVersion); },
             [entry](CatCatalogController& self, std::expected<QString, CatCatalogFailure> staged) {
@@ -182,7 +189,7 @@ void CatCatalogController::installPrepared(const CatCatalogEntry& entry, const Q
     // Preparing takes a while too: ask once more right before the pack is committed.
     if (!m_canModify()) {
         (void)CatCatalogFiles::removeTree(staged);
-        return stopInstall(mayNotChangeText());
+        return stopInstall(mayNotChangeText);
     }
     runAway(
         [store = m_store, staged, id = entry.id] {
@@ -201,13 +208,13 @@ void CatCatalogController::installPrepared(const CatCatalogEntry& entry, const Q
             self.syncInstalled();
             if (self.m_onChanged)
                 self.m_onChanged();
-            self.setErrorMessage(std::nullopt);
+            self.setErrorText({});
             self.setBusyID(std::nullopt);
         });
 }
 
-void CatCatalogController::stopInstall(std::optional<QString> message) {
-    setErrorMessage(std::move(message));
+void CatCatalogController::stopInstall(std::function<QString()> text) {
+    setErrorText(std::move(text));
     setBusyID(std::nullopt);
 }
 
@@ -224,7 +231,7 @@ void CatCatalogController::remove(const QString& id) {
     syncInstalled();
     if (m_onChanged)
         m_onChanged();
-    setErrorMessage(std::nullopt);
+    setErrorText({});
 }
 
 std::optional<QString> CatCatalogController::changingID() const {

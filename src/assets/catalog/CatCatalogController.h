@@ -42,8 +42,9 @@ public:
     // The cat that this controller or any other one over the same store is changing now.
     std::optional<QString> changingID() const;
     bool refreshing() const { return m_refreshing; }
-    // The text of the last failure; cleared by the next success.
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    // The text of the last failure, in the interface language of the moment; cleared by the
+    // next success.
+    std::optional<QString> errorMessage() const;
 
     const std::shared_ptr<CatCatalogStore>& store() const { return m_store; }
     const std::optional<QUrl>& url() const { return m_url; }
@@ -80,9 +81,11 @@ private:
     void setEntries(std::vector<CatCatalogEntry> entries);
     void setBusyID(std::optional<QString> id);
     void setRefreshing(bool refreshing);
-    void setErrorMessage(std::optional<QString> message);
+    // The failure is kept as what writes its text, so a language chosen while it shows
+    // rewrites it; an empty function clears it.
+    void setErrorText(std::function<QString()> text);
     void publishFailure(const CatCatalogFailure& failure);
-    void stopInstall(std::optional<QString> message);
+    void stopInstall(std::function<QString()> text);
 
     // Runs `work` on a worker thread and hands its result to `then` on the GUI thread, or to
     // `orphaned` when this object is gone by then.
@@ -102,7 +105,7 @@ private:
     QMap<QString, qint64> m_installedVersions;
     std::optional<QString> m_busyID;
     bool m_refreshing = false;
-    std::optional<QString> m_errorMessage;
+    std::function<QString()> m_errorText;
 
     std::shared_ptr<CatCatalogStore> m_store;
     CatCatalogClient m_client;
