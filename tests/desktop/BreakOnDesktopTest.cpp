@@ -111,6 +111,25 @@ protected:
     std::unique_ptr<DesktopOverlayController> controller;
 };
 
+// A model on the system clock with a catalog of its own and no sound, and a window filling the
+// screen below the panel that counts the clicks reaching it.
+struct DesktopScene {
+    DesktopScene() {
+        model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+        below.setGeometry(QRect(QPoint(0, 0), screenSize));
+        below.show();
+    }
+
+    bool belowIsShown() {
+        return waitFor([&] { return below.windowHandle()->isExposed(); });
+    }
+
+    QTemporaryDir folder;
+    DozelModel model{nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
+                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats")))};
+    CountingWindow below;
+};
+
 } // namespace
 
 TEST_P(BreakOnDesktop, ClicksAwayFromTheAnimalReachTheWindowBelow) {
@@ -207,14 +226,10 @@ INSTANTIATE_TEST_SUITE_P(Compositor, BreakOnDesktop, ::testing::Bool(),
 // the card's drawn pixels, its corner lets clicks through, its strip takes them.
 TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClicks) {
     ASSERT_TRUE(session->startWindowManager());
-    QTemporaryDir folder;
-    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
-                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
-    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
-    CountingWindow below;
-    below.setGeometry(QRect(QPoint(0, 0), screenSize));
-    below.show();
-    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+    DesktopScene scene;
+    ASSERT_TRUE(scene.belowIsShown());
+    DozelModel& model = scene.model;
+    CountingWindow& below = scene.below;
 
     const MotionEnvironment::Scope reducedMotion(true);
     DesktopOverlayController controller(model, DesktopOverlayStyle::compact);
@@ -252,14 +267,10 @@ TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClic
 // with the window below.
 TEST(CompactBreakOnDesktop, TheSendBackTabAnswersThePointerAndTheScreenReadersFocus) {
     ASSERT_TRUE(session->startWindowManager());
-    QTemporaryDir folder;
-    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
-                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
-    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
-    CountingWindow below;
-    below.setGeometry(QRect(QPoint(0, 0), screenSize));
-    below.show();
-    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
+    DesktopScene scene;
+    ASSERT_TRUE(scene.belowIsShown());
+    DozelModel& model = scene.model;
+    CountingWindow& below = scene.below;
     below.activateWindow();
     ASSERT_TRUE(waitFor([&] { return session->activeWindow() == below.winId(); }));
 
@@ -315,15 +326,10 @@ TEST(CompactBreakOnDesktop, TheSendBackTabAnswersThePointerAndTheScreenReadersFo
 // Without a compositor the cut follows a breathing animal: after a few seconds of motion the
 // screen shows neither black left behind nor the animal cut off.
 TEST(AnimatedBreakOnDesktop, TheCutFollowsTheMovingAnimal) {
-    QTemporaryDir folder;
-    DozelModel model(nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
-                     std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
-    model.setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
+    DesktopScene scene;
+    ASSERT_TRUE(scene.belowIsShown());
+    DozelModel& model = scene.model;
     model.selectBuiltinCat(BuiltinCat::drawn);
-    CountingWindow below;
-    below.setGeometry(QRect(QPoint(0, 0), screenSize));
-    below.show();
-    ASSERT_TRUE(waitFor([&] { return below.windowHandle()->isExposed(); }));
 
     const MotionEnvironment::Scope motion(false);
     DesktopOverlayController controller(model, DesktopOverlayStyle::screen);
