@@ -1,16 +1,14 @@
-// The desktop break's running cost, beside the least a panel can cost: run under an X server
-// (bench/desktop-break-load starts one), either a real break (the model ticking, the screen
-// overlay controller sampling the pointer and the view redrawing; the default pack, or the drawn
-// cat with --drawn-cat) or a bare 320 by 320
-// translucent panel repainted 30 times a second. Prints the process's CPU seconds and peak
-// resident size when the time is up.
+// The desktop break's running cost: run under an X server (bench/desktop-break-load starts one,
+// and measures the server's and the compositor's share beside it), a real break: the model
+// ticking, the screen overlay controller sampling the pointer and the view redrawing; the default
+// pack, or the drawn cat with --drawn-cat. Prints the process's CPU seconds and peak resident
+// size when the time is up. The floor it is compared with is bench/bare_panel_floor.cpp.
 #include "assets/catalog/CatCatalogStore.h"
 #include "model/Clock.h"
 #include "model/DozelModel.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -21,41 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-class BarePanel final : public QWidget {
-public:
-    BarePanel()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                               Qt::WindowDoesNotAcceptFocus) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        resize(320, 320);
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(33);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            ++frame;
-            update();
-        });
-        timer.start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const double r = 120 + 10 * ((frame % 30) / 30.0);
-        painter.setBrush(QColor(226, 137, 44, 220));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(160, 160), r, r * 0.7);
-    }
-
-private:
-    QTimer timer;
-    int frame = 0;
-};
 
 double cpuSeconds() {
     rusage usage{};
@@ -84,18 +47,13 @@ void report(const char* mode, int seconds, int warmUp, double cpuAtWarmUp) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const bool bare = arguments.contains(QStringLiteral("--bare-panel"));
     const bool drawnCat = arguments.contains(QStringLiteral("--drawn-cat"));
     const int seconds = std::getenv("BENCH_SECONDS") ? std::atoi(std::getenv("BENCH_SECONDS")) : 20;
 
     QTemporaryDir folder;
     std::unique_ptr<DozelModel> model;
     std::unique_ptr<DesktopOverlayController> controller;
-    std::unique_ptr<BarePanel> panel;
-    if (bare) {
-        panel = std::make_unique<BarePanel>();
-        panel->show();
-    } else {
+    {
         model = std::make_unique<DozelModel>(
             nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
             std::make_shared<CatCatalogStore>(folder.filePath(QStringLiteral("cats"))));
@@ -113,10 +71,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(warmUp * 1000, &app, [&] { cpuAtWarmUp = cpuSeconds(); });
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
-    report(bare       ? "bare-panel"
-           : drawnCat ? "break-drawn-cat"
-                      : "break",
-           seconds, warmUp, cpuAtWarmUp);
+    report(drawnCat ? "break-drawn-cat" : "break", seconds, warmUp, cpuAtWarmUp);
     if (controller)
         controller->hide();
     return 0;

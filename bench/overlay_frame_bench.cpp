@@ -114,7 +114,7 @@ void changedRegion(benchmark::State& state) {
 // (from the pixels rendered ahead).
 void cutPanelFiring(benchmark::State& state) {
     Scene scene(static_cast<Animal>(state.range(0)));
-    scene.view->setTracksRepainted(true);
+    scene.view->setCutToDrawn(true);
     scene.paint(QRegion(scene.view->rect()));
     Instant at = scene.clock->now();
     qint64 area = 0;

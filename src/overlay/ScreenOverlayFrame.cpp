@@ -26,11 +26,14 @@ struct DismissalTexts {
     const char* help;
 };
 
-DismissalTexts dismissalTexts(const SessionMachine& machine) {
+DismissalTexts dismissalTexts(const SessionMachine& machine, bool trayAvailable) {
     if (machine.phase() == SessionPhase::leaving)
         return {"正在离开", "猫咪正在离开，请稍等"};
     if (machine.canDismiss())
         return {"结束休息", "猫咪离开并结束本次休息"};
+    // Without a tray the settings window is the way in.
+    if (!trayAvailable)
+        return {"休息中", "完整休息中，可在设置窗口中停止或退出"};
     return {"休息中", "完整休息中，可通过托盘图标停止或退出"};
 }
 
@@ -81,7 +84,7 @@ ScreenOverlayFrame ScreenOverlayFrame::make(const DozelModel& model,
 
     const bool leaving = model.machine().phase() == SessionPhase::leaving;
     const QString countdown = model.countdown();
-    const DismissalTexts dismissal = dismissalTexts(model.machine());
+    const DismissalTexts dismissal = dismissalTexts(model.machine(), request.trayAvailable);
 
     return ScreenOverlayFrame{
         .instant = instant,

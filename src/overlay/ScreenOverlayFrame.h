@@ -26,6 +26,7 @@ struct ScreenOverlayFrame {
         std::optional<Instant> reviewDate; // a fixed instant, for review renders
         bool reviewReducedMotion = false;  // forces reduced motion, for review renders
         bool reduceMotion = false;         // the environment's setting
+        bool trayAvailable = true;         // a tray shows our icon, whose menu stops a break
     };
 
     Instant instant = 0;

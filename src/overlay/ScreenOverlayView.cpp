@@ -8,10 +8,12 @@
 #include "overlay/OpaquePixels.h"
 #include "overlay/OverlayAccessibility.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSystemTrayIcon>
 #include <QToolTip>
 
 #include <algorithm>
@@ -35,6 +37,13 @@ void markAreas(DamageGrid& grid, const std::vector<QRectF>& areas, const QTransf
         grid.mark(toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
+// Asked once per view, which the panel makes anew when it is placed: review renders, which run
+// without a display, name the tray as the application has one.
+bool trayAvailable() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 } // namespace
 
 ScreenOverlayView::ScreenOverlayView(DozelModel* model, const ScreenOverlayLayout& layout,
@@ -44,7 +53,7 @@ ScreenOverlayView::ScreenOverlayView(DozelModel* model, const ScreenOverlayLayou
     , model_(model)
     , layout_(layout)
     , request_{animated, reviewDate, reviewReducedMotion,
-               MotionEnvironment::shared().reduceMotion()}
+               MotionEnvironment::shared().reduceMotion(), trayAvailable()}
     , frame_(ScreenOverlayFrame::make(*model, layout, request_))
     , animalElement_(new OverlayAccessibleElement(QAccessible::Button, this))
     , countdownElement_(new OverlayAccessibleElement(QAccessible::StaticText, this))
@@ -71,15 +80,82 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     frame_ = makeFrame();
     ++generation_;
     ahead_.reset();
-    if (tracksRepainted_)
+    if (cut_)
         repainted_ = rect();
     updateAccessibleElements();
     update();
 }
 
-void ScreenOverlayView::setTracksRepainted(bool tracks) {
-    tracksRepainted_ = tracks;
+void ScreenOverlayView::setCutToDrawn(bool cut) {
     repainted_ = QRegion();
+    if (cut_ == cut)
+        return;
+    cut_ = cut;
+    ++generation_;
+    ahead_.reset();
+    update();
+}
+
+double ScreenOverlayView::animalOpacity() const {
+    return cut_ ? 1.0 : frame_.presentation.opacity;
+}
+
+void ScreenOverlayView::fadeLayer(QPainter& painter, const QRegion& cells) const {
+    const double opacity = animalOpacity();
+    if (opacity >= 1)
+        return;
+    painter.save();
+    painter.setOpacity(1);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    const QColor keep(0, 0, 0, qBound(0, qRound(opacity * 255), 255));
+    for (const QRect& cell : cells)
+        painter.fillRect(cell, keep);
+    painter.restore();
+}
+
+namespace {
+
+// Without a compositor the server shows a pixel's colour bytes as they are, which for a
+// premultiplied pixel is its colour darkened by its own transparency. Kept pixels are made
+// opaque in their colour; the rest, cut away, are made clear.
+void makeOpaqueOrClear(QImage& image, const QRegion& cells) {
+    for (const QRect& cell : cells) {
+        const QRect pixels = cell & image.rect();
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb pixel = line[x];
+                const int alpha = qAlpha(pixel);
+                if (alpha == 255)
+                    continue;
+                line[x] = alpha >= 128 ? qUnpremultiply(pixel) | 0xFF000000u : 0u;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void ScreenOverlayView::paintCut(const QRegion& region, QPoint origin) {
+    const QRect bounds = region.boundingRect();
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(bounds.size()) * ratio).toSize();
+    if (cutPixels_.width() < pixels.width() || cutPixels_.height() < pixels.height() ||
+        cutPixels_.devicePixelRatio() != ratio) {
+        cutPixels_ =
+            QImage(pixels.expandedTo(cutPixels_.size()), QImage::Format_ARGB32_Premultiplied);
+        cutPixels_.setDevicePixelRatio(ratio);
+        cutPixels_.fill(Qt::transparent);
+    }
+    QPainter painter(&cutPixels_);
+    paintCells(painter, region, origin, true);
+    painter.end();
+    QRegion devicePixels;
+    for (const QRect& cell : region.translated(-origin))
+        devicePixels +=
+            QRectF(cell.x() * ratio, cell.y() * ratio, cell.width() * ratio, cell.height() * ratio)
+                .toAlignedRect();
+    makeOpaqueOrClear(cutPixels_, devicePixels);
 }
 
 QRegion ScreenOverlayView::takeRepainted() {
@@ -95,9 +171,15 @@ QRegion ScreenOverlayView::drawnAhead(const QRegion& region) {
                               QImage::Format_ARGB32_Premultiplied);
         aheadPixels_.fill(Qt::transparent);
     }
-    QPainter painter(&aheadPixels_);
-    paintCells(painter, region, bounds.topLeft(), true);
-    painter.end();
+    if (cut_ && devicePixelRatioF() == 1) {
+        // Measured on the pixels that will go out, which the next paint blits.
+        paintCut(region, bounds.topLeft());
+        std::swap(aheadPixels_, cutPixels_);
+    } else {
+        QPainter painter(&aheadPixels_);
+        paintCells(painter, region, bounds.topLeft(), true);
+        painter.end();
+    }
     // Only blitted back one to one: at another pixel ratio the next paint draws anew.
     ahead_.reset();
     if (devicePixelRatioF() == 1)
@@ -127,7 +209,7 @@ void ScreenOverlayView::refresh() {
     if (!changed.isEmpty()) {
         ++generation_;
         ahead_.reset();
-        if (tracksRepainted_)
+        if (cut_)
             repainted_ += changed;
         update(changed);
     }
@@ -215,6 +297,12 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
             painter.setClipRegion(fresh);
         }
     }
+    if (cut_) {
+        paintCut(fresh, fresh.boundingRect().topLeft());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        blitCells(painter, cutPixels_, fresh, fresh.boundingRect().topLeft());
+        return;
+    }
     paintAnimal(painter, fresh);
     if (fresh.intersects(countdownBounds().toAlignedRect()))
         pieces_.paintCountdown(painter, layout_.countdown, frame_.countdownText,
@@ -233,10 +321,11 @@ void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
         !std::holds_alternative<CatArtwork::Frame>(frame_.animal.content) ||
         ratio != std::round(ratio)) {
         painter.save();
-        painter.setOpacity(frame_.presentation.opacity);
         painter.setTransform(toView);
         frame_.animal.paint(painter);
         painter.restore();
+        // The fade is the whole animal's: its parts do not show through one another.
+        fadeLayer(painter, area);
         return;
     }
     // The breathing cat's damage is a few dozen grid cells. Painted straight into the panel,
@@ -285,10 +374,11 @@ void ScreenOverlayView::paintCells(QPainter& painter, const QRegion& region, QPo
     const QRegion area = region & toView.mapRect(frame_.animal.bounds()).toAlignedRect();
     if (!area.isEmpty()) {
         painter.save();
-        painter.setOpacity(frame_.presentation.opacity);
         painter.setTransform(toView * shift);
         frame_.animal.paint(painter, area.translated(-origin));
         painter.restore();
+        painter.setTransform(QTransform());
+        fadeLayer(painter, area.translated(-origin));
     }
     if (!withPieces)
         return;

@@ -64,9 +64,13 @@ public:
     // Derives the frame the model gives now, as every published change does.
     void refresh();
 
-    // While tracked, everything repainted is gathered until taken (in view coordinates): what a
-    // panel cut to the drawn pixels must measure again.
-    void setTracksRepainted(bool tracks);
+    // For a panel cut to what it draws, without a compositor to blend its pixels: every kept
+    // pixel (drawn at least half opaque) goes out opaque in its own, un-premultiplied colour, the
+    // rest fully transparent, and the animal is drawn at full opacity, since its fade is then
+    // the cut's business. Everything repainted is gathered until taken (in view coordinates):
+    // what the cut must measure again.
+    void setCutToDrawn(bool cut);
+    bool cutToDrawn() const { return cut_; }
     QRegion takeRepainted();
     // Renders `region` (view coordinates, inside the view) of the current frame ahead of its
     // paint and answers where it is drawn at least half opaque, as a panel cut to its drawn
@@ -85,6 +89,13 @@ private:
 
     ScreenOverlayFrame makeFrame() const;
     void paintAnimal(QPainter& painter, const QRegion& dirty);
+    // The animal's layer opacity as drawn: its fade, or 1 when the cut fades it.
+    double animalOpacity() const;
+    // Fades what was drawn into `cells` (the animal alone so far) as one layer.
+    void fadeLayer(QPainter& painter, const QRegion& cells) const;
+    // Paints `region` of the current frame for a cut panel into `cutPixels_`, whose pixel (0, 0)
+    // is the view's point `origin`, with every pixel made opaque or transparent.
+    void paintCut(const QRegion& region, QPoint origin);
     // Paints `region` into an image whose pixel (0, 0) is the view's point `origin`.
     void paintCells(QPainter& painter, const QRegion& region, QPoint origin, bool withPieces);
     static void blitCells(QPainter& painter, const QImage& pixels, const QRegion& cells,
@@ -104,7 +115,8 @@ private:
     ScreenOverlayFrame frame_;
     ScreenOverlayPieces pieces_;
     QImage scratch_; // the cells of the cat's damage, painted one by one
-    bool tracksRepainted_ = false;
+    bool cut_ = false;
+    QImage cutPixels_; // a cut panel's repaint, made opaque before it goes out
     QRegion repainted_;
     // What `aheadPixels_` holds: a region of one frame, the pixel (0, 0) at `origin`.
     struct Ahead {

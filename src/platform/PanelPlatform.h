@@ -14,7 +14,8 @@ public:
     virtual ~PanelPlatform() = default;
 
     // Once, after the native window exists and before it is first shown: on every workspace,
-    // above other windows, out of the taskbar, the pager and the window switcher.
+    // above other windows but below menus and popups, out of the taskbar, the pager and the
+    // window switcher, out of reach of the window manager's moves, and click-through.
     virtual void prepare(QWidget& panel) = 0;
 
     // Lets every click fall through to the windows below (true) or takes clicks (false), on a
@@ -25,8 +26,9 @@ public:
     // the window system at each call: call it when the panel is placed, not per sample.
     virtual bool compositorActive() = 0;
 
-    // Cuts the window to a region of its own coordinates (its bounding shape), or restores the
-    // whole window with none.
+    // Cuts the window to a region of its own coordinates (its bounding shape; an empty region
+    // shows nothing), or restores the whole window with none. Only the change from the last cut
+    // goes to the window system.
     virtual void setShape(QWidget& panel, const std::optional<QRegion>& shape) = 0;
 };
 

@@ -1,6 +1,8 @@
-// The break panel's window-system side on a real X server: its EWMH properties, the
-// click-through switch under real XTest clicks, and the bounding shape without a compositor.
+// The break panel's window-system side on a real X server: a window the window manager leaves
+// alone, its EWMH properties, the click-through switch under real XTest clicks, and the bounding
+// shape without a compositor.
 #include "desktop/DesktopTest.h"
+#include "platform/WindowFacts.h"
 #include "platform/x11/X11PanelPlatform.h"
 
 #include <algorithm>
@@ -55,7 +57,7 @@ struct Scene {
 
 } // namespace
 
-TEST(PanelPlatformTest, MarksThePanelStickyAboveAndOutOfTaskbarAndPager) {
+TEST(PanelPlatformTest, LeavesThePanelUnmanagedAndMarksItStickyAboveAndOutOfTaskbarAndPager) {
     ASSERT_TRUE(session->startWindowManager());
     Scene scene;
     const auto window = static_cast<xcb_window_t>(scene.panel.winId());
@@ -69,7 +71,16 @@ TEST(PanelPlatformTest, MarksThePanelStickyAboveAndOutOfTaskbarAndPager) {
 
     ASSERT_TRUE(scene.showPanel());
     settle();
-    // Managed: Openbox keeps "on every desktop" in _NET_WM_DESKTOP rather than as a state.
+    // Unmanaged: the window manager never framed it, so none of its gestures reach it.
+    const auto facts = WindowInspector::facts(window);
+    ASSERT_TRUE(facts);
+    EXPECT_TRUE(facts->overrideRedirect);
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(session->x(), xcb_query_tree(session->x(), window), nullptr),
+        &std::free);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->parent, session->root());
+    // What pagers and window lists read stays as set.
     for (const char* state :
          {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
         EXPECT_TRUE(contains(states(), session->intern(state))) << state;
@@ -116,6 +127,20 @@ TEST(PanelPlatformTest, ShapeLeavesTheDesktopVisibleWithoutACompositor) {
     QImage screen = session->screenshot();
     EXPECT_EQ(screen.pixel(250, 200), qRgb(250, 200, 20));       // inside the shape
     EXPECT_EQ(screen.pixel(120, 120), scene.below.colour.rgb()); // the panel's cut-away part
+
+    // Only what changed goes out; the server ends with the same cut as if set whole.
+    scene.platform.setShape(scene.panel, QRegion(0, 0, 50, 50) + QRegion(120, 80, 100, 50));
+    scene.panel.update();
+    settle();
+    screen = session->screenshot();
+    EXPECT_EQ(screen.pixel(120, 120), qRgb(250, 200, 20));       // newly in the cut
+    EXPECT_EQ(screen.pixel(250, 200), qRgb(250, 200, 20));       // in both
+    EXPECT_EQ(screen.pixel(205, 178), scene.below.colour.rgb()); // left the cut
+    // An empty cut shows nothing at all.
+    scene.platform.setShape(scene.panel, QRegion());
+    settle();
+    screen = session->screenshot();
+    EXPECT_EQ(screen.pixel(120, 120), scene.below.colour.rgb());
 
     scene.platform.setShape(scene.panel, std::nullopt);
     scene.panel.update();

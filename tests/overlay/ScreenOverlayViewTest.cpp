@@ -147,7 +147,7 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     startBreak(h);
     ScreenOverlayView view(h.model.get(), display);
     ScreenOverlayView reference(h.model.get(), display);
-    view.setTracksRepainted(true);
+    view.setCutToDrawn(true);
     QImage shown = whole(view);
     bool ahead = false;
     const auto step = [&](Seconds seconds) {

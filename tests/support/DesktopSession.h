@@ -1,8 +1,9 @@
 #pragma once
 
 // A private X desktop for display tests: an Xvfb server on a free display number, optionally
-// Openbox as the window manager and xcompmgr as the compositor, real XTest input through
-// xdotool, and root-window screenshots read back into a QImage.
+// a window manager (Openbox, or icewm, fluxbox or xfwm4) and xcompmgr as the compositor, real
+// XTest input through xdotool, root-window screenshots read back into a QImage, and the
+// framebuffer itself (what a monitor would show) when the server keeps it in a file.
 //
 // Link xcb (DozelPlatform brings it).
 //
@@ -20,6 +21,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
@@ -54,18 +56,38 @@ extern "C" __attribute__((weak, used)) const char* __asan_default_options() {
 
 class DesktopSession {
 public:
+    enum class WindowManager { openbox, icewm, fluxbox, xfwm4 };
+
     struct Options {
         QSize size{1280, 800};
         bool windowManager = false; // Openbox
         bool compositor = false;    // xcompmgr
+        // Where the server keeps its framebuffer (Xvfb -fbdir), for framebuffer(); none by
+        // default.
+        QString framebufferDirectory;
     };
+
+    static const char* name(WindowManager manager) {
+        switch (manager) {
+        case WindowManager::openbox:
+            return "openbox";
+        case WindowManager::icewm:
+            return "icewm";
+        case WindowManager::fluxbox:
+            return "fluxbox";
+        case WindowManager::xfwm4:
+            return "xfwm4";
+        }
+        return "";
+    }
 
     // Generous, because only a failing start waits this long and a loaded machine is slow.
     static constexpr int readyTimeoutMs = 30'000;
 
     static std::expected<std::unique_ptr<DesktopSession>, QString> start(Options options) {
         std::unique_ptr<DesktopSession> session(new DesktopSession);
-        if (auto started = session->startServer(options.size); !started)
+        if (auto started = session->startServer(options.size, options.framebufferDirectory);
+            !started)
             return std::unexpected(started.error());
         if (options.windowManager) {
             if (auto started = session->startWindowManager(); !started)
@@ -79,6 +101,7 @@ public:
     }
 
     ~DesktopSession() {
+        stopChild(tray);
         stopCompositor();
         stopChild(windowManager);
         if (connection)
@@ -105,11 +128,26 @@ public:
 
     // --- Window manager and compositor ------------------------------------------------------
 
-    // Starts Openbox and waits until it has taken the screen (the WM_S0 selection).
-    std::expected<void, QString> startWindowManager() {
+    // Starts a window manager (Openbox unless told) and waits until it has taken the screen
+    // (the WM_S0 selection) and manages windows. xfwm4 reads its settings from xfconf, which
+    // lives on a session bus of its own here; its compositor stays off.
+    std::expected<void, QString>
+    startWindowManager(WindowManager manager = WindowManager::openbox) {
         if (windowManager.pid > 0)
             return {};
-        return launchWindowManager({"openbox", "--sm-disable"});
+        managerName = name(manager);
+        switch (manager) {
+        case WindowManager::openbox:
+            return launchWindowManager({"openbox", "--sm-disable"});
+        case WindowManager::icewm:
+            return launchWindowManager({"icewm"});
+        case WindowManager::fluxbox:
+            return launchWindowManager({"fluxbox"});
+        case WindowManager::xfwm4:
+            return launchWindowManager(
+                {"dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"});
+        }
+        return std::unexpected(QStringLiteral("unknown window manager"));
     }
 
     // Runs `openbox --replace`, as a user restarting the window manager does, and waits until
@@ -146,6 +184,21 @@ public:
     }
 
     bool compositorRunning() { return selectionOwner(compositorSelection()) != XCB_NONE; }
+
+    // Starts trayer, an XEmbed tray at the screen's bottom-right corner that reserves its strip
+    // as a panel does, and waits until it owns the tray selection.
+    std::expected<void, QString> startTray() {
+        if (tray.pid > 0)
+            return {};
+        tray = spawn({"trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                      "--height", "28", "--SetDockType", "true", "--SetPartialStrut", "true",
+                      "--transparent", "false", "--tint", "0x404040"});
+        if (tray.pid <= 0)
+            return std::unexpected(QStringLiteral("could not start trayer"));
+        if (!waitUntil([&] { return selectionOwner("_NET_SYSTEM_TRAY_S0") != XCB_NONE; }))
+            return std::unexpected(QStringLiteral("trayer did not take the tray in time"));
+        return {};
+    }
 
     // --- Tools -------------------------------------------------------------------------------
 
@@ -223,6 +276,42 @@ public:
         return image;
     }
 
+    // What the screen shows, read from the server's framebuffer file (an XWD image that Xvfb
+    // keeps up to date with -fbdir), as RGB32; null without one. Unlike a GetImage of the root,
+    // windows of every depth show as a monitor would show them.
+    QImage framebuffer() const {
+        if (framebufferFile.isEmpty())
+            return {};
+        QFile file(framebufferFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = file.readAll();
+        const auto field = [&](int index) -> quint32 {
+            if (data.size() < (index + 1) * 4)
+                return 0;
+            const auto* bytes = reinterpret_cast<const uchar*>(data.constData()) + index * 4;
+            return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+                   bytes[3];
+        };
+        // The header's fields, each a big-endian 32-bit number: its size, then (among others)
+        // width 4, height 5, byte order 7, bits per pixel 11, bytes per line 12, colours 19.
+        const quint32 headerSize = field(0), width = field(4), height = field(5);
+        const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+        const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+        if (bitsPerPixel != 32 || field(7) != 0 || width == 0 ||
+            data.size() < start + qint64(bytesPerLine) * height)
+            return {};
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        for (quint32 y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const uint32_t*>(data.constData() + start +
+                                                                 qint64(y) * bytesPerLine);
+            auto* out = reinterpret_cast<uint32_t*>(image.scanLine(int(y)));
+            for (quint32 x = 0; x < width; ++x)
+                out[x] = 0xFF000000u | (line[x] & 0xFFFFFFu);
+        }
+        return image;
+    }
+
     // A 32-bit cardinal or window property of a window; none when it is not set.
     std::vector<quint32> property(xcb_window_t window, const char* name, xcb_atom_t type) const {
         std::vector<quint32> values;
@@ -291,7 +380,7 @@ private:
 
     static const char* compositorSelection() { return "_NET_WM_CM_S0"; }
 
-    std::expected<void, QString> startServer(QSize size) {
+    std::expected<void, QString> startServer(QSize size, const QString& framebufferDirectory) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
             return std::unexpected(QStringLiteral("no pipe for Xvfb"));
@@ -300,9 +389,14 @@ private:
         const std::string fd = std::to_string(ready[1]);
         const std::string screen =
             std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
-        server = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
-                        "-noreset", "+extension", "Composite"},
-                       ready[1]);
+        std::vector<std::string> command{"Xvfb",     "-displayfd", fd,          "-screen",
+                                         "0",        screen,       "-nolisten", "tcp",
+                                         "-noreset", "+extension", "Composite"};
+        if (!framebufferDirectory.isEmpty()) {
+            command.insert(command.end(), {"-fbdir", framebufferDirectory.toStdString()});
+            framebufferFile = framebufferDirectory + QStringLiteral("/Xvfb_screen0");
+        }
+        server = spawn(command, ready[1]);
         ::close(ready[1]);
         if (server.pid <= 0) {
             ::close(ready[0]);
@@ -325,16 +419,21 @@ private:
                                                      xcb_window_t previousOwner = XCB_NONE) {
         windowManager = spawn(command);
         if (windowManager.pid <= 0)
-            return std::unexpected(QStringLiteral("could not start openbox"));
+            return std::unexpected(QStringLiteral("could not start %1").arg(managerName));
         // Openbox owns WM_S0 a while before it handles map requests, and a window mapped in
         // between is never managed. The proof is a window of ours that it frames (reparents);
         // a probe that was lost that way is replaced by a new one.
+        // Fluxbox takes no WM_S0 selection; its EWMH check window says it runs.
         const bool owned = waitUntil([&] {
             const xcb_window_t owner = selectionOwner("WM_S0");
+            if (previousOwner == XCB_NONE &&
+                !property(rootWindow, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty())
+                return true;
             return owner != XCB_NONE && owner != previousOwner;
         });
         if (!owned || !waitUntil([&] { return probeIsFramed(); }))
-            return std::unexpected(QStringLiteral("openbox did not take the screen in time"));
+            return std::unexpected(
+                QStringLiteral("%1 did not take the screen in time").arg(managerName));
         return {};
     }
 
@@ -441,7 +540,10 @@ private:
     Child server;
     Child windowManager;
     Child compositor;
+    Child tray;
     QString displayName;
+    QString managerName = QStringLiteral("openbox");
+    QString framebufferFile;
     QSize screenSize;
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = XCB_NONE;

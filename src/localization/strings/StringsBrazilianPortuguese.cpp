@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "Trabalhe em paz; o gato chega na hora certa."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "Terminada a interação, clique em “Encerrar descanso” ao lado do gato (“Mandar embora” na barra compacta).\nUm campo deste app não substitui o teste de foco entre apps; teste à parte tela cheia, várias telas e leitores de tela."},
     {"完整休息中，可通过托盘图标停止或退出", "Descanso completo; pare ou saia pelo ícone da bandeja"},
+    {"完整休息中，可在设置窗口中停止或退出", "Descanso completo; pare ou saia pela janela de Configurações"},
     {"完整休息结束后猫咪会自动离开", "O gato vai embora sozinho quando o descanso completo termina"},
     {"完整休息，不提前赶走", "Descanso completo, sem dispensa antecipada"},
     {"官方猫咪目录", "Catálogo oficial de gatos"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsBrazilianPortuguese

@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "Keep working; the cat shows up on time."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "When the interaction is done, click End break next to the cat (Send it back on the compact bar).\nA field in this app isn't cross-app focus acceptance; test fullscreen, multi-screen and screen readers separately."},
     {"完整休息中，可通过托盘图标停止或退出", "Full break; stop or quit from the tray icon"},
+    {"完整休息中，可在设置窗口中停止或退出", "Full break; stop or quit from the settings window"},
     {"完整休息结束后猫咪会自动离开", "The cat leaves by itself when the full break ends"},
     {"完整休息，不提前赶走", "Full break, no early dismissal"},
     {"官方猫咪目录", "Official cat catalog"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsEnglish

@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "Travaillez tranquille ; le chat arrive à l'heure."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "Une fois l'interaction terminée, cliquez sur « Terminer la pause » à côté du chat (« Renvoyer » sur la barre compacte).\nUn champ de cette app ne vaut pas recette du focus entre apps ; testez à part le plein écran, le multi-écran et les lecteurs d'écran."},
     {"完整休息中，可通过托盘图标停止或退出", "Pause complète ; arrêtez ou quittez via l'icône de la zone de notification"},
+    {"完整休息中，可在设置窗口中停止或退出", "Pause complète ; arrêtez ou quittez depuis la fenêtre Paramètres"},
     {"完整休息结束后猫咪会自动离开", "Le chat part tout seul à la fin de la pause complète"},
     {"完整休息，不提前赶走", "Pause complète, sans renvoi anticipé"},
     {"官方猫咪目录", "Catalogue officiel de chats"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsFrench

@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "Arbeite in Ruhe; die Katze kommt pünktlich."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "Klicke nach der Interaktion neben der Katze auf „Pause beenden“ (in der kompakten Leiste „Zurückschicken“).\nEin Feld in dieser App ersetzt keine App-übergreifende Fokus-Abnahme; Vollbild, mehrere Bildschirme und Bildschirmleser separat testen."},
     {"完整休息中，可通过托盘图标停止或退出", "Volle Pause; über das Symbol im Infobereich stoppen oder beenden"},
+    {"完整休息中，可在设置窗口中停止或退出", "Volle Pause; im Einstellungsfenster stoppen oder beenden"},
     {"完整休息结束后猫咪会自动离开", "Die Katze geht von selbst, wenn die volle Pause endet"},
     {"完整休息，不提前赶走", "Volle Pause, kein vorzeitiges Beenden"},
     {"官方猫咪目录", "Offizieller Katzenkatalog"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsGerman

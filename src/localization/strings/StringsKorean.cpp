@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "편하게 일하세요. 고양이가 제시간에 찾아옵니다."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "상호작용을 마치면 고양이 옆의 ‘휴식 끝내기’를 클릭하세요(컴팩트 바에서는 ‘돌려보내기’).\n같은 앱의 입력란은 앱 간 포커스 인수 테스트를 대신하지 않습니다. 전체 화면, 다중 화면, 화면 낭독기는 따로 테스트하세요."},
     {"完整休息中，可通过托盘图标停止或退出", "전체 휴식 중. 트레이 아이콘에서 정지하거나 종료할 수 있습니다"},
+    {"完整休息中，可在设置窗口中停止或退出", "전체 휴식 중. 설정 창에서 정지하거나 종료할 수 있습니다"},
     {"完整休息结束后猫咪会自动离开", "전체 휴식이 끝나면 고양이가 알아서 떠납니다"},
     {"完整休息，不提前赶走", "전체 휴식, 중간에 돌려보내지 않음"},
     {"官方猫咪目录", "공식 고양이 카탈로그"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsKorean

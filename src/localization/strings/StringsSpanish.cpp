@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "Sigue con lo tuyo; el gato llegará puntual."},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "Cuando termines la interacción, pulsa «Terminar descanso» junto al gato («Despedir al gato» en la barra compacta).\nUn campo de esta app no equivale a la prueba de foco entre apps; prueba aparte la pantalla completa, varias pantallas y los lectores de pantalla."},
     {"完整休息中，可通过托盘图标停止或退出", "Descanso completo; detén o sal desde el icono de la bandeja"},
+    {"完整休息中，可在设置窗口中停止或退出", "Descanso completo; detén o sal desde la ventana de Ajustes"},
     {"完整休息结束后猫咪会自动离开", "El gato se va solo cuando termina el descanso completo"},
     {"完整休息，不提前赶走", "Descanso completo, sin despedida anticipada"},
     {"官方猫咪目录", "Catálogo oficial de gatos"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsSpanish

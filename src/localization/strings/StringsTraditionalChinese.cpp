@@ -85,6 +85,7 @@ constexpr TranslationPair translations[] = {
     {"安心做事，猫咪会准时来找你。", "安心做事，貓咪會準時來找你。"},
     {"完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。", "完成互動後，點按貓咪旁的「結束休息」（精簡列為「回去吧」）。\n同一 App 的輸入框不等於跨 App 焦點驗收；全螢幕、多螢幕和螢幕閱讀器請另外測試。"},
     {"完整休息中，可通过托盘图标停止或退出", "完整休息中，可透過系統匣圖示停止或退出"},
+    {"完整休息中，可在设置窗口中停止或退出", "完整休息中，可在設定視窗中停止或退出"},
     {"完整休息结束后猫咪会自动离开", "完整休息結束後貓咪會自動離開"},
     {"完整休息，不提前赶走", "完整休息，不提前趕走"},
     {"官方猫咪目录", "官方貓咪目錄"},
@@ -292,6 +293,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsTraditionalChinese

@@ -6,7 +6,7 @@
 AnimalPanel::AnimalPanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
-                           Qt::WindowTransparentForInput) {
+                           Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput) {
     setObjectName(QString::fromLatin1(DesktopOverlayController::panelIdentifier));
     setWindowTitle(L10n::text("Dozel 休息猫咪"));
     setAttribute(Qt::WA_TranslucentBackground);

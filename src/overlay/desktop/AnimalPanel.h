@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-// The break panel: a frameless, translucent tool window above the others that never takes
-// keyboard focus and is shown without activating the application. It starts click-through;
-// the controller switches that per pointer sample. Its one child is the overlay content.
+// The break panel: a frameless, translucent window that bypasses the window manager (so none
+// moves, hides or lists it; the platform keeps it above the managed windows), never takes
+// keyboard focus and is shown without activating the application. It starts click-through; the
+// controller switches that per pointer sample. Its one child is the overlay content.
 class AnimalPanel final : public QWidget {
     Q_OBJECT
 

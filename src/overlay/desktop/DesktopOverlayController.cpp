@@ -8,6 +8,7 @@
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
+#include "overlay/desktop/CutDissolve.h"
 #include "overlay/desktop/PointerDecision.h"
 #include "platform/SystemScreens.h"
 
@@ -120,7 +121,7 @@ void DesktopOverlayController::hide() {
     shaping_ = false;
     shapedBefore_ = false;
     shape_ = QRegion();
-    fixedShape_ = QRegion();
+    fixedArea_ = QRegion();
     shapeMeasured_ = false;
     model_.setOverlayPresentedAt(std::nullopt);
     model_.setScreenPresentationSnapshot(std::nullopt);
@@ -251,10 +252,10 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
         return;
     shaping_ = shaping;
     shape_ = QRegion();
-    fixedShape_ = QRegion();
+    fixedArea_ = QRegion();
     shapeMeasured_ = false;
     if (screenLayout_ && panel_->content())
-        static_cast<ScreenOverlayView*>(panel_->content())->setTracksRepainted(shaping_);
+        static_cast<ScreenOverlayView*>(panel_->content())->setCutToDrawn(shaping_);
     if (!shaping_) {
         // With a compositor the transparent pixels show the desktop: the whole panel stays.
         if (shapedBefore_)
@@ -266,8 +267,7 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
     if (screenLayout_) {
         const double margin = ScreenOverlayPieces::margin;
         for (const QRectF& piece : {screenLayout_->countdown, screenLayout_->dismiss})
-            fixedShape_ +=
-                drawnRegion(piece.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+            fixedArea_ += piece.adjusted(-margin, -margin, margin, margin).toAlignedRect();
     }
     renewShape();
 }
@@ -276,28 +276,47 @@ void DesktopOverlayController::renewShape() {
     if (!panel_ || !panel_->content())
         return;
     QRegion shape;
+    ScreenOverlayView* view = nullptr;
+    QRegion repaint;
     if (screenLayout_) {
         // Only what the view repaints can change shape: measure those pieces again, keep the
-        // rest.
-        auto* view = static_cast<ScreenOverlayView*>(panel_->content());
-        const QRegion changed = view->takeRepainted();
+        // rest, in one rendering of the whole changed region, which the view then shows without
+        // painting it again.
+        view = static_cast<ScreenOverlayView*>(panel_->content());
+        const QRegion changed = view->takeRepainted() & view->rect();
+        const QRect animal = view->frame().animalCanvas().toAlignedRect() & view->rect();
         if (!shapeMeasured_) {
-            shape = fixedShape_ + drawnRegion(view->frame().animalCanvas().toAlignedRect());
+            repaint = fixedArea_ + animal;
             shapeMeasured_ = true;
+            shape = view->drawnAhead(repaint);
+        } else if (!changed.isEmpty()) {
+            repaint = changed;
+            shape = (shape_ - changed) + view->drawnAhead(changed);
         } else {
-            // Measured in one rendering of the whole changed region, which the view then shows
-            // without painting it again, merged in one step.
-            const QRegion inside = changed & view->rect();
-            shape = inside.isEmpty() ? shape_ : (shape_ - inside) + view->drawnAhead(inside);
+            shape = shape_;
         }
+        // A fade that cannot be translucent dissolves: the animal keeps a share of its blocks.
+        const double opacity = view->frame().presentation.opacity;
+        if (opacity < 1)
+            shape =
+                (shape & fixedArea_) + ((shape - fixedArea_) & CutDissolve::kept(animal, opacity));
     } else {
         shape = drawnRegion(panel_->rect());
     }
-    if (shape == shape_)
+    if (shape == shape_) {
         return;
+    }
+    // One step on the screen: what leaves the cut goes first, then the new pixels, then what
+    // joins it, so no pixel of the panel shows before it is drawn or after it was cleared.
+    const QRegion kept = shape_ & shape;
+    if (view && panel_->isVisible() && kept != shape_) {
+        platform_.panel->setShape(*panel_, kept);
+        shape_ = kept;
+    }
+    if (view && panel_->isVisible() && !repaint.isEmpty())
+        view->repaint(repaint);
     shape_ = shape;
-    // An empty region would restore the whole window; a single transparent pixel keeps it cut.
-    platform_.panel->setShape(*panel_, shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
+    platform_.panel->setShape(*panel_, shape);
 }
 
 // The pixels of the content inside `area` (panel coordinates) that are drawn at least half

@@ -114,7 +114,7 @@ private:
     bool shaping_ = false;
     bool shapedBefore_ = false; // the panel's window carries a cut shape
     QRegion shape_;
-    QRegion fixedShape_;         // the countdown card and the plate, which do not move
+    QRegion fixedArea_;          // around the countdown card and the plate, which do not move
     bool shapeMeasured_ = false; // the shape holds the screen view's whole animal
     int samplesSinceCompositorCheck_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "platform/x11/X11PanelPlatform.h"
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11PanelStacking.h"
 
 #include <QWidget>
-#include <QWindow>
 
 #include <array>
+#include <vector>
+#include <xcb/shape.h>
 
 namespace {
 
@@ -18,15 +20,55 @@ void setAtoms(xcb_connection_t* connection, xcb_window_t window, const QByteArra
                         X11Connection::intern(connection, property), type, 32, count, values);
 }
 
+std::vector<xcb_rectangle_t> rectangles(const QRegion& region) {
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(region.rectCount());
+    for (const QRect& rect : region)
+        rects.push_back(
+            {qint16(rect.x()), qint16(rect.y()), quint16(rect.width()), quint16(rect.height())});
+    return rects;
+}
+
+// One SHAPE request; the region's rectangles are already y-x banded, which spares the server
+// sorting them.
+void combine(xcb_connection_t* connection, xcb_window_t window, xcb_shape_kind_t kind,
+             xcb_shape_op_t operation, const QRegion& region) {
+    const std::vector<xcb_rectangle_t> rects = rectangles(region);
+    xcb_shape_rectangles(connection, operation, kind, XCB_CLIP_ORDERING_YX_BANDED, window, 0, 0,
+                         quint32(rects.size()), rects.data());
+}
+
 } // namespace
+
+X11PanelPlatform::X11PanelPlatform() = default;
+X11PanelPlatform::~X11PanelPlatform() = default;
+
+X11PanelPlatform::Panel* X11PanelPlatform::entry(QWidget& panel) {
+    const auto window = quint32(panel.winId());
+    std::shared_ptr<Panel>& slot = panels_[window];
+    if (!slot || slot->widget != &panel) {
+        slot = std::make_shared<Panel>();
+        slot->widget = &panel;
+    }
+    return slot.get();
+}
 
 void X11PanelPlatform::prepare(QWidget& panel) {
     xcb_connection_t* connection = X11Connection::current();
     if (!connection)
         return;
     const auto window = static_cast<xcb_window_t>(panel.winId());
-    // Read by the window manager when the window is mapped; Qt merges its own states (above,
-    // stays on top) into this list rather than replacing it.
+    // Forget the windows of panels gone since.
+    for (auto it = panels_.begin(); it != panels_.end();)
+        it = it.value()->widget ? std::next(it) : panels_.erase(it);
+    Panel* state = entry(panel);
+
+    // Unmanaged, so the window manager keeps its hands off it. Set before the first map, the only
+    // time the server reads it.
+    const quint32 overrideRedirect = 1;
+    xcb_change_window_attributes(connection, window, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    // What a pager, a compositor's rules or a window list read, should they look at it all the
+    // same.
     const std::array<quint32, 4> states{
         X11Connection::intern(connection, "_NET_WM_STATE_STICKY"),
         X11Connection::intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
@@ -35,14 +77,25 @@ void X11PanelPlatform::prepare(QWidget& panel) {
     };
     setAtoms(connection, window, "_NET_WM_STATE", XCB_ATOM_ATOM, states.data(), states.size());
     setAtoms(connection, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, &allDesktops, 1);
+    // Click-through from the first map on.
+    combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, QRegion());
     xcb_flush(connection);
+    state->stacking = std::make_unique<X11PanelStacking>(window);
 }
 
 void X11PanelPlatform::setClickThrough(QWidget& panel, bool clickThrough) {
-    // The flag on the QWindow only swaps the input region; QWidget::setWindowFlag would
-    // re-create and hide the window.
-    if (QWindow* window = panel.windowHandle())
-        window->setFlag(Qt::WindowTransparentForInput, clickThrough);
+    xcb_connection_t* connection = X11Connection::current();
+    if (!connection)
+        return;
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    // One request, no round trip and no property the window manager or Qt would act on: an
+    // empty input shape, or none (the window's bounding shape takes the clicks).
+    if (clickThrough)
+        combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, QRegion());
+    else
+        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0,
+                       XCB_PIXMAP_NONE);
+    xcb_flush(connection);
 }
 
 bool X11PanelPlatform::compositorActive() {
@@ -53,13 +106,37 @@ bool X11PanelPlatform::compositorActive() {
 }
 
 void X11PanelPlatform::setShape(QWidget& panel, const std::optional<QRegion>& shape) {
-    // Cut on the window, not the widget: a widget's mask also clips every paint to it, and the
-    // cut of a drawn animal runs to a thousand rectangles a row or two high, into which each
-    // repaint would be broken, cleared, painted and sent to the server rectangle by rectangle.
-    // What shows and takes input is the window's shape either way.
-    panel.winId(); // the window, made now if it is not yet
-    if (QWindow* window = panel.windowHandle())
-        window->setMask(shape.value_or(QRegion()));
+    xcb_connection_t* connection = X11Connection::current();
+    if (!connection)
+        return;
+    Panel* state = entry(panel);
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    if (!shape) {
+        if (state->shape) {
+            xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, window, 0, 0,
+                           XCB_PIXMAP_NONE);
+            // A compositor shows the window's own pixels: cleared, its background is clear.
+            const quint32 clear = 0;
+            xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXEL, &clear);
+        }
+    } else if (!state->shape) {
+        // Without a compositor the server fills what the cut uncovers with the background before
+        // the pixels arrive; with none it leaves what the screen showed there, never black.
+        const quint32 none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &none);
+        combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_SET, *shape);
+    } else {
+        // Only where the cut changed: a breathing animal changes a few rows along its edges,
+        // and the server applies the difference to the shape it holds.
+        const QRegion removed = *state->shape - *shape;
+        const QRegion added = *shape - *state->shape;
+        if (!removed.isEmpty())
+            combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_SUBTRACT, removed);
+        if (!added.isEmpty())
+            combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_UNION, added);
+    }
+    state->shape = shape;
+    xcb_flush(connection);
 }
 
 std::shared_ptr<PanelPlatform> makeDesktopPanelPlatform() {

@@ -3,16 +3,38 @@
 #include "platform/PanelPlatform.h"
 #include "platform/x11/X11Compositor.h"
 
-// The break panel on an X11 desktop: EWMH window properties through xcb, Qt's input-transparency
-// flag for the click-through switch (an empty XFixes input region), the compositing manager's
-// selection for transparency and the window's bounding shape otherwise.
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+class X11PanelStacking;
+
+// The break panel on an X11 desktop. The panel is a window the window manager does not manage
+// (override-redirect): no window manager moves, resizes, iconifies or hides it (Alt+drag, Show
+// Desktop, a workspace switch), and none lists it in Alt-Tab, a pager or a taskbar, whatever it
+// makes of hints. What it loses, the manager's stacking, the panel keeps itself
+// (X11PanelStacking). Clicks fall through by the window's input shape and, without a
+// compositing manager, what shows is cut by its bounding shape, both set here through the
+// SHAPE extension with only what changed.
 class X11PanelPlatform final : public PanelPlatform {
 public:
+    X11PanelPlatform();
+    ~X11PanelPlatform() override;
+
     void prepare(QWidget& panel) override;
     void setClickThrough(QWidget& panel, bool clickThrough) override;
     bool compositorActive() override;
     void setShape(QWidget& panel, const std::optional<QRegion>& shape) override;
 
 private:
+    struct Panel {
+        QPointer<QWidget> widget;
+        std::unique_ptr<X11PanelStacking> stacking;
+        std::optional<QRegion> shape; // none: the whole window shows
+    };
+    Panel* entry(QWidget& panel);
+
     X11Compositor compositor;
+    QHash<quint32, std::shared_ptr<Panel>> panels_;
 };
