@@ -101,6 +101,11 @@ TEST(ScreenOverlayFrame, TextsFollowThePhase) {
     EXPECT_FALSE(frame.interactive);
     EXPECT_EQ(frame.dismissalLabel, "On a break");
     EXPECT_EQ(frame.dismissalHelp, "Full break; stop or quit from the tray icon");
+    // Where no tray shows our icon, the settings window is the way in.
+    ScreenOverlayFrame::Request noTray;
+    noTray.trayAvailable = false;
+    frame = frameOf(*complete.model, noTray);
+    EXPECT_EQ(frame.dismissalHelp, "Full break; stop or quit from the settings window");
 }
 
 // How the animal fades in and out depends on whether a pack plays its own entry and departure.

@@ -7,7 +7,9 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -148,6 +150,7 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     ScreenOverlayView view(h.model.get(), display);
     ScreenOverlayView reference(h.model.get(), display);
     view.setCutToDrawn(true);
+    reference.setCutToDrawn(true);
     QImage shown = whole(view);
     bool ahead = false;
     const auto step = [&](Seconds seconds) {
@@ -194,3 +197,73 @@ TEST(ScreenOverlayView, EnteringFadesTheWholeAnimalAndNothingElse) {
 }
 
 } // namespace
+
+// Halfway through its fade the animal is its resting picture at half opacity, pixel for pixel:
+// one layer, so the body's outline never shows through the head. Cut for a panel without a
+// compositor, every pixel is opaque or clear and the animal stays whole (the cut fades it).
+TEST(ScreenOverlayView, FadesTheAnimalAsOneLayerAndCutsItOpaqueWithoutACompositor) {
+    Harness h;
+    h.model->selectBuiltinCat(BuiltinCat::drawn);
+    h.model->callCat();
+    // Both pictures at one instant, so the cat's pose is the same: shown long before, or shown
+    // so recently that the fade stands at one half (an ease-out reaches it at 1 - 0.5^(1/3)).
+    const Instant at = h.clock->now() + 1;
+    const Seconds half = OverlayPresentation::fadeDuration * (1 - std::cbrt(0.5));
+    h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{at, true});
+    const auto renderShownAt = [&](Instant presented, bool cut) {
+        h.model->setOverlayPresentedAt(presented);
+        ScreenOverlayView view(h.model.get(), display);
+        view.setCutToDrawn(cut);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return std::pair(image, view.frame());
+    };
+    const auto [rest, restFrame] = renderShownAt(at - 3, false);
+    const auto [faded, fadedFrame] = renderShownAt(at - half, false);
+    const double opacity = fadedFrame.presentation.opacity;
+    ASSERT_NEAR(opacity, 0.5, 0.01);
+    const QRect canvas = restFrame.animalCanvas().toAlignedRect() & rest.rect();
+    // The countdown card's shadow reaches into the animal's corner, and the card never fades.
+    const QRect card = display.countdown
+                           .adjusted(-ScreenOverlayPieces::margin, -ScreenOverlayPieces::margin,
+                                     ScreenOverlayPieces::margin, ScreenOverlayPieces::margin)
+                           .toAlignedRect();
+    int mismatched = 0, drawn = 0;
+    QRect missed;
+    for (int y = canvas.top(); y <= canvas.bottom(); y += 2)
+        for (int x = canvas.left(); x <= canvas.right(); x += 2) {
+            if (card.contains(x, y))
+                continue;
+            const QRgb want = rest.pixel(x, y), got = faded.pixel(x, y);
+            drawn += qAlpha(want) > 0;
+            for (int shift : {0, 8, 16, 24})
+                if (std::abs(int((got >> shift) & 0xFF) - int(((want >> shift) & 0xFF) * opacity)) >
+                    2) {
+                    ++mismatched;
+                    missed = missed.united(QRect(x, y, 1, 1));
+                    break;
+                }
+        }
+    ASSERT_GT(drawn, 1000);
+    EXPECT_EQ(mismatched, 0) << "around " << missed.x() << ", " << missed.y() << ", "
+                             << missed.width() << " x " << missed.height();
+
+    const auto [cutFaded, cutFrame] = renderShownAt(at - half, true);
+    const auto [cutRest, cutRestFrame] = renderShownAt(at - 3, true);
+    int translucent = 0, differs = 0, wrongColour = 0;
+    for (int y = canvas.top(); y <= canvas.bottom(); y += 2)
+        for (int x = canvas.left(); x <= canvas.right(); x += 2) {
+            if (card.contains(x, y))
+                continue;
+            const int alpha = qAlpha(cutFaded.pixel(x, y));
+            translucent += alpha != 0 && alpha != 255;
+            differs += cutFaded.pixel(x, y) != cutRest.pixel(x, y);
+            // Kept where it is drawn at least half opaque, in its own colour.
+            wrongColour += qAlpha(rest.pixel(x, y)) >= 128 &&
+                           cutRest.pixel(x, y) != (qUnpremultiply(rest.pixel(x, y)) | 0xFF000000u);
+        }
+    EXPECT_EQ(translucent, 0);
+    EXPECT_EQ(wrongColour, 0);
+    EXPECT_EQ(differs, 0);
+}
