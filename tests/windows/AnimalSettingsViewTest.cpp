@@ -37,7 +37,7 @@ TEST_F(AnimalWindow, TheDefaultCatShowsOnlyThePlateAndHasNothingToRestore) {
     EXPECT_FALSE(window.restoreButton()->isEnabled());
 
     model->selectBuiltinCat(BuiltinCat::drawn);
-    EXPECT_EQ(window.captionText(), "Current: original sleeping cat");
+    EXPECT_EQ(window.captionText(), "Current: Dozel's sleeping cat");
     EXPECT_FALSE(shown(window.infoButton()));
     EXPECT_TRUE(window.restoreButton()->isEnabled());
     window.restoreButton()->click();
