@@ -103,7 +103,7 @@ constexpr TranslationPair translations[] = {
     {"帧列表与文件不一致", "A lista de quadros não corresponde aos arquivos"},
     {"帧名必须是素材包目录内的 PNG 文件名", "Os nomes dos quadros devem ser nomes de arquivos PNG dentro da pasta do pacote"},
     {"开始专注", "Iniciar foco"},
-    {"开始验收", "Iniciar teste de aceitação"},
+    {"开始验收", "Iniciar teste"},
     {"引擎详情：{0}", "Detalhe do mecanismo: {0}"},
     {"当前动画：{0}", "Animação atual: {0}"},
     {"当前：你的本地照片", "Atual: sua foto local"},

@@ -103,7 +103,7 @@ constexpr TranslationPair translations[] = {
     {"帧列表与文件不一致", "La lista de fotogramas no coincide con los archivos"},
     {"帧名必须是素材包目录内的 PNG 文件名", "Los nombres de fotograma deben ser nombres de archivo PNG dentro de la carpeta del paquete"},
     {"开始专注", "Iniciar concentración"},
-    {"开始验收", "Iniciar prueba de aceptación"},
+    {"开始验收", "Iniciar prueba"},
     {"引擎详情：{0}", "Detalle del motor: {0}"},
     {"当前动画：{0}", "Animación actual: {0}"},
     {"当前：你的本地照片", "Actual: tu foto local"},
