@@ -1,7 +1,7 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/tray/AppDelegate.h"
 
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "model/DozelModel.h"
 #include "platform/session/WakeNotifier.h"
 
 #include <QAction>

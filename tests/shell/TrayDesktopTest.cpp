@@ -1,8 +1,8 @@
 #include "ShellDesktop.h"
 #include "StatusNotifierHost.h"
-#include "app/model/DozelModel.h"
-#include "app/model/SettingsPreferences.h"
 #include "core/session/SessionSettings.h"
+#include "model/DozelModel.h"
+#include "model/SettingsPreferences.h"
 
 #include <QDBusArgument>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "tools/acceptance/AcceptanceView.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/buttons/PaperButton.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/EventPump.h"
