@@ -218,6 +218,7 @@ struct Judging {
     cv::Mat visible;
     int visibleCount = 0;
     cv::Mat sharpness; // CutoutSeeds::focusMap of the working copy
+    std::uint64_t chance = defaultChance;
 };
 
 // One segmentation of the working copy from one seeding, and how far it can be trusted.
@@ -233,7 +234,8 @@ public:
     // One more round of learning the colour models and cutting the graph.
     void refine(const GrabCut::Image& segmentation, const cv::Mat& image, const Judging& judging) {
         if (!models) {
-            cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
+            cv::theRNG() = cv::RNG(
+                randomSeed + judging.chance); // the colour models start from a k-means clustering
             models = segmentation.initialModels(labels);
         }
         segmentation.iterate(labels, *models);
@@ -274,7 +276,8 @@ private:
     double sharperBy = 1.0;
 };
 
-std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
+std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop,
+                                                   std::uint64_t chance) {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull() || rgba.width() < 1 || rgba.height() < 1) {
         return std::unexpected(BackgroundRemovalError::invalidResult());
@@ -329,8 +332,8 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     }
     cv::Mat grey;
     cv::cvtColor(working.colour, grey, cv::COLOR_RGB2GRAY);
-    const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey)};
-    const CutoutSeeds::Seeder seeder(seen, colourful);
+    const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey), chance};
+    const CutoutSeeds::Seeder seeder(seen, colourful, chance);
     const GrabCut::Image segmentation(seen);
     // Every seeding gets one round; only the most trusted result is worth the further ones.
     std::optional<Candidate> best;
@@ -411,8 +414,8 @@ bool isAvailable() {
     return true;
 }
 
-std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
-                                                          std::stop_token stop) {
+std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image, std::stop_token stop,
+                                                          std::uint64_t chance) {
     // The segmentation works on a copy of a few thousand pixels and its steps are short: OpenCV's
     // worker threads would only add their waking and waiting to the CPU time the cutout costs,
     // and the program uses OpenCV for nothing else. Every step gives the same pixels either way.
@@ -422,7 +425,7 @@ std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
     }();
     (void)singleThreaded;
     try {
-        return segment(image, std::move(stop));
+        return segment(image, std::move(stop), chance);
     } catch (const cv::Exception& error) {
         return std::unexpected(
             BackgroundRemovalError::engineFailure(QString::fromStdString(error.what())));
@@ -442,7 +445,8 @@ bool isAvailable() {
     return false;
 }
 
-std::expected<std::vector<float>, Failure> foregroundMask(const QImage&, std::stop_token) {
+std::expected<std::vector<float>, Failure> foregroundMask(const QImage&, std::stop_token,
+                                                          std::uint64_t) {
     return std::unexpected(BackgroundRemovalError::unsupportedSystem());
 }
 

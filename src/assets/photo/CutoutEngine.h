@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <expected>
 #include <stop_token>
 #include <variant>
@@ -23,8 +24,12 @@ using Failure = std::variant<BackgroundRemovalError, CutoutCancelled>;
 // belongs to the subject, soft along its edge. Pixels that are already (nearly) transparent
 // count as background. Fails with noForeground when nothing stands apart from the background,
 // engineFailure when the segmentation breaks down, or CutoutCancelled once `stop` is requested
-// (looked at between the rounds of the work).
+// (looked at between the rounds of the work). `chance` picks the random starts of the colour
+// clustering; the program always uses the default, and the benchmark varies it to show how much a
+// result owes to them.
+inline constexpr std::uint64_t defaultChance = 0;
 std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
-                                                          std::stop_token stop = {});
+                                                          std::stop_token stop = {},
+                                                          std::uint64_t chance = defaultChance);
 
 } // namespace CutoutEngine
