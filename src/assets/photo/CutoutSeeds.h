@@ -21,8 +21,8 @@ enum class Seeding {
     distinctNarrow,
     // Everything is probably subject; only the most blurred or plainest parts of the band along
     // the frame are surely background: a close-up's subject fills the frame wherever the camera
-    // had it in focus. Not among allSeedings: the engine tries it only on a photo that looks like
-    // such a close-up.
+    // had it in focus. Not among allSeedings: the engine weighs its reading apart, since it pays
+    // the penalty for claiming the frame that the others avoid.
     closeUp,
 };
 
