@@ -12,7 +12,7 @@ bootstrap:
 run: bootstrap
 	cmake --preset release
 	cmake --build --preset release
-	build/release/src/app/dozel $(ARGS)
+	build/release/src/shell/dozel $(ARGS)
 
 test: bootstrap
 	cmake --preset test

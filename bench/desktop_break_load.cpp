@@ -4,9 +4,9 @@
 // cat with --drawn-cat) or a bare 320 by 320
 // translucent panel repainted 30 times a second. Prints the process's CPU seconds and peak
 // resident size when the time is up.
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 
 #include <QApplication>

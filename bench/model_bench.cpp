@@ -1,6 +1,6 @@
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
 #include "assets/pack/BuiltinCats.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
 #include "assets/io/ImageCodec.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
 #include "overlay/ScreenOverlayView.h"
 
 #include <QApplication>

@@ -7,14 +7,14 @@
 #
 #   bench/tray-startup.sh [dozel executable] [idle seconds]
 #
-# Defaults: the optimised build (build/bench/src/app/dozel, else build/release/...) and 600 s.
+# Defaults: the optimised build (build/bench/src/shell/dozel, else build/release/...) and 600 s.
 # Run a build without sanitizers: ASan's shadow memory would be counted as resident memory.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dozel="${1:-}"
 if [[ -z "$dozel" ]]; then
-  for candidate in "$root/build/bench/src/app/dozel" "$root/build/release/src/app/dozel"; do
+  for candidate in "$root/build/bench/src/shell/dozel" "$root/build/release/src/shell/dozel"; do
     [[ -x "$candidate" ]] && dozel="$candidate" && break
   done
 fi

@@ -21,16 +21,3 @@ if(DOZEL_FUZZ)
 endif()
 target_compile_definitions(dozel_build_flags INTERFACE
   DOZEL_VERSION="${PROJECT_VERSION}")
-
-# dozel_add_library(<name> <folder> [LINK ...]): one static library from every source of a folder.
-function(dozel_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC dozel_build_flags ${ARG_LINK})
-endfunction()

@@ -1,7 +1,7 @@
 #include "overlay/AnimalArtwork.h"
 
-#include "app/model/DozelModel.h"
 #include "core/photo/RainbowEdge.h"
+#include "model/DozelModel.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
 #include "overlay/MotionEnvironment.h"

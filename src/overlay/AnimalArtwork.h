@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Clock.h"
 #include "core/Instant.h"
 #include "core/cat/CatPose.h"
+#include "model/Clock.h"
 #include "overlay/AnimalFrame.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "overlay/OverlayCardTexts.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 
 OverlayCardTexts OverlayCardTexts::of(const DozelModel& model) {
     const bool leaving = model.machine().phase() == SessionPhase::leaving;

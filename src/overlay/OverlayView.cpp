@@ -1,6 +1,6 @@
 #include "overlay/OverlayView.h"
 
-#include "app/model/DozelModel.h"
+#include "model/DozelModel.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
 #include "overlay/MotionEnvironment.h"

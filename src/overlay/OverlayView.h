@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/model/Clock.h"
 #include "core/Instant.h"
 #include "core/overlay/OverlayPresentation.h"
+#include "model/Clock.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/AnimalFrame.h"
 #include "overlay/OverlayAccessibleElement.h"

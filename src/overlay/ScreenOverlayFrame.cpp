@@ -1,7 +1,7 @@
 #include "overlay/ScreenOverlayFrame.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 
 #include <algorithm>
 

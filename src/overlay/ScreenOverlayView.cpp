@@ -1,12 +1,12 @@
 #include "overlay/ScreenOverlayView.h"
 
-#include "app/model/DozelModel.h"
+#include "model/DozelModel.h"
 #include "overlay/ArtSpace.h"
 #include "overlay/CatLayers.h"
 #include "overlay/DamageGrid.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/OpaquePixels.h"
 #include "overlay/OverlayAccessibility.h"
-#include "overlay/desktop/OpaquePixels.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -3,12 +3,12 @@
 // A controller on fakes: two displays side by side (y-up), a pointer, the model's manual clock,
 // motion allowed in the views' environment and a panel platform that records what it is asked.
 
-#include "app/ModelTestSupport.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "model/ModelTestSupport.h"
 #include "overlay/MotionEnvironment.h"
 #include "overlay/desktop/DesktopOverlayController.h"
-#include "platform/FakeScreens.h"
-#include "platform/RecordingPanelPlatform.h"
+#include "support/platform/FakeScreens.h"
+#include "support/platform/RecordingPanelPlatform.h"
 
 #include <gtest/gtest.h>
 

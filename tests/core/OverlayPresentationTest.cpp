@@ -15,9 +15,6 @@ TEST(OverlayEntryGate, ClampsItsDurationAndOpensAtItsEnd) {
     const OverlayEntryGate gate(1000, 1.5);
     EXPECT_FALSE(gate.allowsInteraction(1001.499));
     EXPECT_TRUE(gate.allowsInteraction(1001.5));
-    EXPECT_FALSE(gate.allowsPointer(1000.1, false));
-    EXPECT_TRUE(gate.allowsPointer(1000.1, true));
-    EXPECT_TRUE(gate.allowsPointer(1001.5, false));
 }
 
 TEST(OverlayPresentation, FadesAndSlidesInAndOut) {

@@ -1,8 +1,8 @@
 // A real break on a real X desktop: the controller's panel over an ordinary window, clicked and
 // stroked with XTest input, with and without a compositor, under Openbox.
-#include "app/ModelTestSupport.h"
 #include "core/photo/ScreenPhotoPlacement.h"
 #include "desktop/DesktopTest.h"
+#include "model/ModelTestSupport.h"
 #include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayView.h"
 #include "overlay/desktop/DesktopOverlayController.h"

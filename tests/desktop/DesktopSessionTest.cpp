@@ -1,7 +1,7 @@
 // The harness itself: screenshots read the screen's real pixels, xdotool input reaches windows,
 // the compositor and the window manager come and go on demand.
 #include "desktop/DesktopTest.h"
-#include "platform/X11Compositor.h"
+#include "platform/x11/X11Compositor.h"
 
 #include <gtest/gtest.h>
 

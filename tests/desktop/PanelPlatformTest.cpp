@@ -1,7 +1,7 @@
 // The break panel's window-system side on a real X server: its EWMH properties, the
 // click-through switch under real XTest clicks, and the bounding shape without a compositor.
 #include "desktop/DesktopTest.h"
-#include "platform/X11PanelPlatform.h"
+#include "platform/x11/X11PanelPlatform.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

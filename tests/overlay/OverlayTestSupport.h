@@ -3,7 +3,7 @@
 // Renders the overlay's views into ARGB images the tests read, and a model with each kind of
 // animal.
 
-#include "app/ModelTestSupport.h"
+#include "model/ModelTestSupport.h"
 
 #include <QImage>
 #include <QPointF>

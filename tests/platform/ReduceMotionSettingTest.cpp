@@ -1,4 +1,4 @@
-#include "platform/ReduceMotionSetting.h"
+#include "platform/desktop/ReduceMotionSetting.h"
 
 #include "support/WaitFor.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ScreenSpace.h"
 
-#include "platform/FakeScreens.h"
 #include "platform/SystemScreens.h"
+#include "support/platform/FakeScreens.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,10 @@
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
-#include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "core/session/SessionSettings.h"
 #include "desktop/DesktopTest.h"
 #include "localization/L10n.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
+#include "model/MemoryPreferences.h"
 #include "windows/settings/DurationComboBox.h"
 #include "windows/settings/LanguagePicker.h"
 #include "windows/settings/PreferencesColumn.h"
@@ -49,8 +49,8 @@ TEST(SettingsWindowOnADesktop, AUserStartsFocusTypesALengthAndSwitchesTheLanguag
     SessionColumn* sessionColumn = view.sessionColumn();
     PreferencesColumn* preferencesColumn = view.preferencesColumn();
 
-    // "Start focus".
-    ASSERT_EQ(sessionColumn->primaryButton()->text(), QStringLiteral("Start focus"));
+    // "Start Focus".
+    ASSERT_EQ(sessionColumn->primaryButton()->text(), QStringLiteral("Start Focus"));
     ASSERT_TRUE(click(sessionColumn->primaryButton()));
     ASSERT_TRUE(waitFor([&] { return model.machine().phase() == SessionPhase::working; }));
     EXPECT_TRUE(waitFor([&] { return sessionColumn->primaryButton()->text() == "Pause timer"; }));

@@ -1,7 +1,7 @@
-#include "app/shell/AppDelegate.h"
+#include "shell/tray/AppDelegate.h"
 
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "model/DozelModel.h"
 #include "platform/session/WakeNotifier.h"
 
 #include <QAction>
@@ -116,9 +116,9 @@ TEST_F(AppDelegateTest, TheTrayMenuFollowsThePhaseAndRunsItsCommands) {
         }
         return result;
     };
-    ASSERT_TRUE(texts().contains(QStringLiteral("Start focus")));
+    ASSERT_TRUE(texts().contains(QStringLiteral("Start Focus")));
     for (QAction* action : delegate->trayMenu()->actions()) {
-        if (action->text() == QStringLiteral("Start focus")) {
+        if (action->text() == QStringLiteral("Start Focus")) {
             action->trigger();
             break;
         }

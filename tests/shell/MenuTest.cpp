@@ -1,9 +1,9 @@
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
-#include "app/shell/MainMenu.h"
-#include "app/shell/ShellShortcuts.h"
-#include "app/shell/StatusMenu.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
+#include "shell/tray/MainMenu.h"
+#include "shell/tray/ShellShortcuts.h"
+#include "shell/tray/StatusMenu.h"
 
 #include <QTemporaryDir>
 
@@ -83,7 +83,7 @@ TEST_F(StatusMenuTest, HoldsTheCommandsOfEachPhase) {
     };
 
     EXPECT_EQ(shown(StatusMenu::items(model)),
-              menu({{QStringLiteral("Start focus"), ShellAction::start, true, {}}, call}))
+              menu({{QStringLiteral("Start Focus"), ShellAction::start, true, {}}, call}))
         << "idle: no stop item";
     model.start();
     EXPECT_EQ(shown(StatusMenu::items(model)),

@@ -1,4 +1,4 @@
-#include "app/shell/PlatformChoice.h"
+#include "shell/modes/PlatformChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "WindowTestSupport.h"
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
-#include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/selection/AnimalStore.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
+#include "model/MemoryPreferences.h"
 #include "support/TestImages.h"
 #include "support/WaitFor.h"
 #include "windows/animal/AnimalSettingsView.h"

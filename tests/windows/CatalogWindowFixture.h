@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
-#include "app/model/MemoryPreferences.h"
 #include "assets/CatalogTestPack.h"
 #include "assets/CatalogTestServer.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/catalog/CatChecksum.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
+#include "model/MemoryPreferences.h"
 #include "support/WaitFor.h"
 #include "windows/catalog/CatCatalogView.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "WindowTestSupport.h"
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
-#include "app/model/MemoryPreferences.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
+#include "model/MemoryPreferences.h"
 #include "windows/settings/SettingsView.h"
 
 #include <QApplication>

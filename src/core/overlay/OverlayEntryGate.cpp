@@ -9,7 +9,3 @@ OverlayEntryGate::OverlayEntryGate(Instant startedAt, Seconds duration)
 bool OverlayEntryGate::allowsInteraction(Instant at) const {
     return at - startedAt >= duration;
 }
-
-bool OverlayEntryGate::allowsPointer(Instant at, bool onControl) const {
-    return onControl || allowsInteraction(at);
-}

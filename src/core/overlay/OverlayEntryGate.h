@@ -16,5 +16,4 @@ struct OverlayEntryGate {
     OverlayEntryGate(Instant startedAt, Seconds duration);
 
     bool allowsInteraction(Instant at) const;
-    bool allowsPointer(Instant at, bool onControl) const;
 };

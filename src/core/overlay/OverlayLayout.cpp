@@ -35,12 +35,16 @@ QPointF OverlayLayout::artworkPoint(QPointF screenPoint) const {
     return canvasPoint(screenPoint) - artworkFrame.topLeft();
 }
 
-bool OverlayLayout::containsInteractivePoint(QPointF screenPoint) const {
-    const QPointF art = artworkPoint(screenPoint);
-    if (CatHitGeometry::contains(art.x() / artworkFrame.width(), art.y() / artworkFrame.height()))
-        return true;
+bool OverlayLayout::onControls(QPointF screenPoint) const {
     QPainterPath strip;
     strip.setFillRule(Qt::WindingFill);
     strip.addRoundedRect(controlsFrame, controlsCornerRadius, controlsCornerRadius);
     return strip.contains(canvasPoint(screenPoint));
+}
+
+bool OverlayLayout::containsInteractivePoint(QPointF screenPoint) const {
+    const QPointF art = artworkPoint(screenPoint);
+    return CatHitGeometry::contains(art.x() / artworkFrame.width(),
+                                    art.y() / artworkFrame.height()) ||
+           onControls(screenPoint);
 }

@@ -25,6 +25,9 @@ struct OverlayLayout {
     QPointF canvasPoint(QPointF screenPoint) const;
     QPointF artworkPoint(QPointF screenPoint) const;
 
+    // Whether a screen point is on the control strip (its rounded rectangle), the one place the
+    // card takes the pointer besides the animal.
+    bool onControls(QPointF screenPoint) const;
     // Whether a screen point is on the drawn cat in its default pose or on the control strip.
     bool containsInteractivePoint(QPointF screenPoint) const;
 };

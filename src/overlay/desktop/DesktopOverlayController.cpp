@@ -1,32 +1,23 @@
 #include "overlay/desktop/DesktopOverlayController.h"
 
-#include "app/model/DozelModel.h"
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "model/DozelModel.h"
 #include "overlay/MotionEnvironment.h"
+#include "overlay/OpaquePixels.h"
 #include "overlay/OverlayView.h"
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/AnimalPanel.h"
-#include "overlay/desktop/OpaquePixels.h"
 #include "overlay/desktop/PointerDecision.h"
 #include "platform/SystemScreens.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
 // A compositor that starts or stops during a break is seen within about a second.
 constexpr int samplesPerCompositorCheck = 30;
-
-bool onCompactControls(QPointF canvasPoint) {
-    QPainterPath strip;
-    strip.setFillRule(Qt::WindingFill);
-    strip.addRoundedRect(OverlayLayout::controlsFrame, OverlayLayout::controlsCornerRadius,
-                         OverlayLayout::controlsCornerRadius);
-    return strip.contains(canvasPoint);
-}
 
 } // namespace
 
@@ -215,7 +206,7 @@ void DesktopOverlayController::updatePointer(QPointF point) {
             return;
         artPoint = layout_->artworkPoint(point);
         samplePoint = layout_->canvasPoint(point);
-        onControls = onCompactControls(samplePoint);
+        onControls = layout_->onControls(point);
     } else {
         if (!snapshot) {
             setClickThrough(true);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/model/Clock.h"
 #include "core/overlay/OverlayEntryGate.h"
 #include "core/overlay/OverlayLayout.h"
 #include "core/overlay/ScreenOverlayLayout.h"
+#include "model/Clock.h"
 #include "overlay/ScreenOverlayFrame.h"
 #include "overlay/desktop/DesktopOverlayStyle.h"
 #include "platform/DozelScreen.h"

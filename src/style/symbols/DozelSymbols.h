@@ -8,8 +8,8 @@
 
 class QPainter;
 
-// The few symbols of the windows and their buttons, drawn in code so they look the same on every desktop whatever
-// its icon theme: monochrome outlines and shapes in one colour, in a square box.
+// The few symbols of the windows and their buttons, drawn in code so they look the same on every
+// desktop whatever its icon theme: monochrome outlines and shapes in one colour, in a square box.
 enum class DozelSymbol {
     plusCircle,            // more cats
     photo,                 // a photo: the animal and photos window, importing a photo

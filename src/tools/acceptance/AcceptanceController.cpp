@@ -1,9 +1,9 @@
 #include "tools/acceptance/AcceptanceController.h"
 
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "core/overlay/OverlayLayout.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/ScreenSpace.h"
 #include "platform/SystemScreens.h"
@@ -11,6 +11,7 @@
 #include "tools/acceptance/AcceptanceReport.h"
 #include "tools/acceptance/AcceptanceView.h"
 #include "tools/acceptance/NativeInputFilter.h"
+#include "tools/common/SettingsChange.h"
 #include "tools/common/ToolFiles.h"
 
 #include <QAction>
@@ -43,12 +44,6 @@ std::expected<void, DozelError> saveAtomically(const QByteArray& bytes, const QS
     if (file.write(bytes) != bytes.size() || !file.commit())
         return std::unexpected(ToolFiles::writeError(path, file.errorString()));
     return {};
-}
-
-void changeSettings(DozelModel& model, const std::function<void(SessionSettings&)>& change) {
-    SessionSettings settings = model.settings();
-    change(settings);
-    model.setSettings(settings);
 }
 
 // A control of the probe window at its place in the 640 × 420 canvas, scaled like the card.

@@ -1,6 +1,6 @@
 #include "tools/acceptance/AcceptanceReport.h"
 
-#include "app/cli/PrettyJson.h"
+#include "cli/PrettyJson.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

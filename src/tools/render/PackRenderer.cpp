@@ -1,5 +1,6 @@
-#include "app/cli/PrettyJson.h"
 #include "assets/pack/AnimationPack.h"
+#include "cli/PrettyJson.h"
+#include "cli/StandardOutput.h"
 #include "overlay/AnimalArtwork.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
@@ -10,7 +11,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace PreviewRenderer {
@@ -151,11 +151,7 @@ Result renderPack(const QString& packFolder, const QString& folder) {
 
 Result renderAnimationPack(const QString& packFolder, const QString& folder) {
     TRY(renderPack(packFolder, folder));
-    const QByteArray line =
-        (QStringLiteral("Rendered pack previews to ") + folder + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-    std::fflush(stdout);
-    return {};
+    return StandardOutput::writeLine(QStringLiteral("Rendered pack previews to ") + folder);
 }
 
 } // namespace PreviewRenderer

@@ -19,12 +19,6 @@ Review make(Instant start, bool demo, std::optional<QString> animalStorePath) {
     return {std::move(clock), std::move(model)};
 }
 
-void changeSettings(DozelModel& model, const std::function<void(SessionSettings&)>& change) {
-    SessionSettings settings = model.settings();
-    change(settings);
-    model.setSettings(settings);
-}
-
 DozelError failure(const char* domain, const QString& message) {
     return {QString::fromLatin1(domain), 1, message};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
 #include "core/DozelError.h"
 #include "core/session/SessionSettings.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +30,6 @@ struct Review {
 };
 Review make(Instant start, bool demo = false,
             std::optional<QString> animalStorePath = std::nullopt);
-
-void changeSettings(DozelModel& model, const std::function<void(SessionSettings&)>& change);
 
 DozelError failure(const char* domain, const QString& message);
 

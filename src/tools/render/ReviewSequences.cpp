@@ -9,6 +9,7 @@
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
 #include "overlay/ScreenOverlayView.h"
+#include "tools/common/SettingsChange.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/ReviewModels.h"
 #include "tools/render/ReviewProvenance.h"
@@ -134,7 +135,7 @@ Result renderInterruptions(const QString& folder) {
 Result renderScreenLayouts(const QString& folder) {
     ReviewModels::Review review = ReviewModels::make(screenLayoutsStart);
     DozelModel& model = *review.model;
-    ReviewModels::changeSettings(model, [](SessionSettings& s) { s.soundEnabled = false; });
+    changeSettings(model, [](SessionSettings& s) { s.soundEnabled = false; });
     model.callCat();
     const std::pair<const char*, QSizeF> canvases[] = {{"desktop", {1440, 850}},
                                                        {"reference-size", {960, 570}},
@@ -145,7 +146,7 @@ Result renderScreenLayouts(const QString& folder) {
             review, size, false, std::nullopt, false,
             in(folder, QStringLiteral("screen-overlay-%1.png").arg(QString::fromLatin1(name)))));
     model.stop();
-    ReviewModels::changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
+    changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
     model.callCat();
     TRY(captureScreen(review, {1440, 850}, false, std::nullopt, false,
                       in(folder, QStringLiteral("screen-overlay-strict.png"))));
@@ -172,7 +173,7 @@ Result renderRoamingPhoto(const QString& folder) {
     constexpr Instant start = 10000;
     ReviewModels::Review review = ReviewModels::make(start);
     DozelModel& model = *review.model;
-    ReviewModels::changeSettings(model, [](SessionSettings& s) { s.soundEnabled = false; });
+    changeSettings(model, [](SessionSettings& s) { s.soundEnabled = false; });
     const auto artwork = ReviewModels::readFile(in(folder, QStringLiteral("cat-artwork.png")));
     if (!artwork)
         return std::unexpected(artwork.error());
@@ -211,8 +212,8 @@ Result renderRoamingPhoto(const QString& folder) {
 
 Result renderDurationValues(const QString& folder) {
     ReviewModels::Review review = ReviewModels::make(durationsStart);
-    ReviewModels::changeSettings(*review.model, [](SessionSettings& s) { s.workSeconds = 2220; });
-    ReviewModels::changeSettings(*review.model, [](SessionSettings& s) { s.breakSeconds = 720; });
+    changeSettings(*review.model, [](SessionSettings& s) { s.workSeconds = 2220; });
+    changeSettings(*review.model, [](SessionSettings& s) { s.breakSeconds = 720; });
     TRY(ReviewWindows::settings(review,
                                 in(folder, QStringLiteral("settings-duration-custom.png"))));
     ReviewModels::Review demo = ReviewModels::make(durationsStart, true);

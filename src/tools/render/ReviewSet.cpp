@@ -1,14 +1,16 @@
-#include "app/model/BackgroundWork.h"
 #include "assets/io/ImageCodec.h"
 #include "assets/photo/AnimalPhoto.h"
 #include "assets/photo/BackgroundRemovalError.h"
 #include "assets/selection/AnimalStore.h"
+#include "cli/StandardOutput.h"
 #include "core/cat/PurrAudio.h"
+#include "model/BackgroundWork.h"
 #include "overlay/CatArtwork.h"
 #include "overlay/OverlayView.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/acceptance/AcceptanceView.h"
 #include "tools/common/EventPump.h"
+#include "tools/common/SettingsChange.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/render/PreviewRenderer.h"
 #include "tools/render/ReviewModels.h"
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QPromise>
 
-#include <cstdio>
 #include <memory>
 
 namespace PreviewRenderer {
@@ -110,7 +111,7 @@ Result renderSet(const QString& folder) {
     model.callCat();
     TRY(ReviewWindows::settings(m1, in(folder, "settings-resting.png")));
     TRY(captureCard(m1, in(folder, "cat-resting.png")));
-    ReviewModels::changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
+    changeSettings(model, [](SessionSettings& s) { s.completeBreak = true; });
     model.stop();
     model.callCat();
     TRY(ReviewWindows::settings(m1, in(folder, "settings-complete-break.png")));
@@ -200,11 +201,7 @@ Result renderSet(const QString& folder) {
 
 Result render(const QString& folder) {
     TRY(renderSet(folder));
-    const QByteArray line =
-        (QStringLiteral("Rendered native previews to ") + folder + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-    std::fflush(stdout);
-    return {};
+    return StandardOutput::writeLine(QStringLiteral("Rendered native previews to ") + folder);
 }
 
 } // namespace PreviewRenderer

@@ -1,7 +1,7 @@
 #include "tools/runtime/PanelEvidence.h"
 
 #include "overlay/desktop/DesktopOverlayController.h"
-#include "platform/X11WindowFacts.h"
+#include "platform/WindowFacts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,10 +15,10 @@ namespace {
 
 constexpr quint32 everyDesktop = 0xFFFFFFFF;
 
-std::optional<X11WindowFacts> factsOf(QWidget& panel) {
+std::optional<WindowFacts> factsOf(QWidget& panel) {
     if (!panel.windowHandle())
         return std::nullopt;
-    return X11WindowInspector::facts(quint32(panel.winId()));
+    return WindowInspector::facts(quint32(panel.winId()));
 }
 
 bool hasFlag(QWidget& panel, Qt::WindowType flag) {
@@ -52,7 +52,7 @@ bool isNonActivating(QWidget& panel) {
     const bool focused = window && QGuiApplication::focusWindow() == window;
     const bool asksNoFocus = hasFlag(panel, Qt::WindowDoesNotAcceptFocus);
     if (const auto facts = factsOf(panel)) {
-        const auto active = X11WindowInspector::activeWindow();
+        const auto active = WindowInspector::activeWindow();
         const bool desktopActive = active && *active == quint32(panel.winId());
         return asksNoFocus && !facts->acceptsFocus && !focused && !desktopActive;
     }
@@ -75,7 +75,7 @@ bool isAboveNormalWindows(QWidget& panel) {
         return hasFlag(panel, Qt::WindowStaysOnTopHint);
     if (!facts->hasState("_NET_WM_STATE_ABOVE"))
         return false;
-    const auto stacking = X11WindowInspector::stacking();
+    const auto stacking = WindowInspector::stacking();
     if (!stacking)
         return true;
     // The window manager lists managed windows from the bottom up: every window above ours
@@ -84,7 +84,7 @@ bool isAboveNormalWindows(QWidget& panel) {
     if (self == stacking->end())
         return facts->overrideRedirect;
     return std::all_of(std::next(self), stacking->end(), [](quint32 window) {
-        const auto other = X11WindowInspector::facts(window);
+        const auto other = WindowInspector::facts(window);
         return other && other->hasState("_NET_WM_STATE_ABOVE");
     });
 }
@@ -117,10 +117,10 @@ QPointer<QWidget> keyWindow() {
 }
 
 std::optional<qint64> frontmostProcess() {
-    const auto active = X11WindowInspector::activeWindow();
+    const auto active = WindowInspector::activeWindow();
     if (!active || *active == 0)
         return std::nullopt;
-    return X11WindowInspector::processOf(*active);
+    return WindowInspector::processOf(*active);
 }
 
 } // namespace PanelEvidence

@@ -1,17 +1,19 @@
 #include "tools/runtime/RuntimeChecks.h"
 
-#include "app/model/Clock.h"
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "cli/StandardOutput.h"
 #include "core/cat/PurrAudio.h"
 #include "core/overlay/ScreenOverlayLayout.h"
+#include "model/Clock.h"
+#include "model/DozelModel.h"
 #include "overlay/desktop/AnimalPanel.h"
 #include "overlay/desktop/DesktopOverlayController.h"
-#include "platform/AudioPurrPlayer.h"
 #include "platform/ScreenSpace.h"
 #include "platform/SystemScreens.h"
+#include "platform/audio/AudioPurrPlayer.h"
 #include "tools/common/BlankAwareCapture.h"
 #include "tools/common/EventPump.h"
+#include "tools/common/SettingsChange.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/runtime/PanelEvidence.h"
 #include "tools/runtime/RuntimeReport.h"
@@ -23,7 +25,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <cstdio>
 #include <memory>
 
 namespace RuntimeChecks {
@@ -53,12 +54,6 @@ bool runsInstalled() {
 std::unique_ptr<DozelModel> makeModel(std::shared_ptr<Clock> clock) {
     return std::make_unique<DozelModel>(nullptr, false, std::move(clock), std::nullopt,
                                         CatCatalogStore::standard());
-}
-
-void changeSettings(DozelModel& model, const std::function<void(SessionSettings&)>& change) {
-    SessionSettings settings = model.settings();
-    change(settings);
-    model.setSettings(settings);
 }
 
 // The panel's y-up frame: where the checks aim their synthetic pointer samples.
@@ -446,10 +441,10 @@ std::expected<void, DozelError> Run::finish() {
     if (auto written = ToolFiles::write(QDir(folder_).filePath("runtime.json"), *encoded); !written)
         return written;
 
-    const QByteArray line =
-        (RuntimeReport::summary(results_, QFileInfo(folder_).absoluteFilePath()) + u'\n').toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-    std::fflush(stdout);
+    if (auto printed = StandardOutput::writeLine(
+            RuntimeReport::summary(results_, QFileInfo(folder_).absoluteFilePath()));
+        !printed)
+        return printed;
 
     const auto any = [&](const char* status) {
         return std::any_of(results_.begin(), results_.end(), [&](const Result& result) {

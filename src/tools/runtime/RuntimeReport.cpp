@@ -1,6 +1,6 @@
 #include "tools/runtime/RuntimeReport.h"
 
-#include "app/cli/PrettyJson.h"
+#include "cli/PrettyJson.h"
 
 #include <QDateTime>
 #include <QJsonArray>

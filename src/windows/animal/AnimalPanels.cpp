@@ -1,7 +1,7 @@
 #include "windows/animal/AnimalPanels.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/TextStyle.h"
 #include "windows/animal/AnimalTexts.h"

@@ -1,7 +1,7 @@
 #include "windows/animal/AnimalPhotoControls.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/buttons/PaperChipButton.h"
 #include "style/buttons/QuietPaperButton.h"
 #include "style/palette/DozelPalette.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/BackgroundWork.h"
 #include "core/photo/PhotoEffect.h"
+#include "model/BackgroundWork.h"
 #include "windows/animal/PaperSegmentedPicker.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "windows/animal/AnimalSettingsView.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "overlay/AnimalArtwork.h"
 #include "style/buttons/PaperTabButton.h"
 #include "style/buttons/QuietPaperButton.h"

@@ -1,8 +1,8 @@
 #include "windows/catalog/CatCatalogView.h"
 
-#include "app/model/DozelModel.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/buttons/PaperChipButton.h"
 #include "style/buttons/QuietPaperButton.h"
 #include "style/palette/DozelPalette.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/FileChooser.h"
+#include "model/FileChooser.h"
 
 #include <QFileDialog>
 #include <QPointer>

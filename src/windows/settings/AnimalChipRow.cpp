@@ -1,8 +1,8 @@
 #include "windows/settings/AnimalChipRow.h"
 
-#include "app/model/DozelModel.h"
 #include "assets/pack/BuiltinCats.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/palette/DozelPalette.h"
 #include "windows/kit/SymbolButton.h"
 #include "windows/settings/AnimalChip.h"

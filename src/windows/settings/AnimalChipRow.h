@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/AnimalSource.h"
+#include "model/AnimalSource.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "windows/settings/PreferencesColumn.h"
 
-#include "app/model/DozelModel.h"
 #include "core/session/DurationPreset.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/DozelType.h"
 #include "style/type/TextStyle.h"

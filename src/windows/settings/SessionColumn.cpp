@@ -1,7 +1,7 @@
 #include "windows/settings/SessionColumn.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperTabButton.h"
 #include "style/palette/DozelPalette.h"

@@ -1,7 +1,7 @@
 #include "windows/settings/SettingsNotes.h"
 
-#include "app/model/DozelModel.h"
 #include "localization/L10n.h"
+#include "model/DozelModel.h"
 #include "style/type/TextStyle.h"
 #include "windows/kit/NotesLayout.h"
 #include "windows/settings/SettingsPaper.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/model/AnimalSource.h"
 #include "core/session/SessionPhase.h"
+#include "model/AnimalSource.h"
 
 #include <QString>
 

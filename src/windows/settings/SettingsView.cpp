@@ -1,6 +1,6 @@
 #include "windows/settings/SettingsView.h"
 
-#include "app/model/DozelModel.h"
+#include "model/DozelModel.h"
 #include "style/palette/DozelPalette.h"
 #include "style/type/TextStyle.h"
 #include "windows/kit/FocusRing.h"

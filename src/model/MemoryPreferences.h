@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/Preferences.h"
+
+#include <map>
+#include <variant>
+
+// User defaults held in memory only, for tests and tools.
+class MemoryPreferences final : public Preferences {
+public:
+    std::optional<QByteArray> data(const QString& key) const override;
+    std::optional<QString> string(const QString& key) const override;
+    void setData(const QString& key, const QByteArray& value) override;
+    void setString(const QString& key, const QString& value) override;
+    void remove(const QString& key) override;
+
+    bool contains(const QString& key) const { return values.contains(key); }
+
+private:
+    std::map<QString, std::variant<QByteArray, QString>> values;
+};
