@@ -3,14 +3,17 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PasteupAssets.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
 
 namespace {
 
-const QPixmap* sharedTile() {
-    const auto& tile = PasteupAssets::paintedGroundPixmap();
+// The tile made for the pixel ratio the painter draws at.
+const QPixmap* sharedTile(const QPainter& painter) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const auto& tile = PasteupAssets::paintedGroundPixmap(ratio);
     return tile ? &*tile : nullptr;
 }
 
@@ -23,7 +26,7 @@ double inTile(double at, double origin, double side) {
 } // namespace
 
 void PaintedGround::paint(QPainter& painter, const QRectF& rect) {
-    paint(painter, rect, sharedTile());
+    paint(painter, rect, sharedTile(painter));
 }
 
 void PaintedGround::paint(QPainter& painter, const QRectF& rect, const QPixmap* tile) {
@@ -47,5 +50,5 @@ void PaintedGround::paint(QPainter& painter, const QRectF& rect, QPointF origin,
 
 void PaintedGround::paintInWindow(QPainter& painter, const QWidget& widget) {
     const QPointF windowOrigin = -QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
-    paint(painter, QRectF(widget.rect()), windowOrigin, sharedTile());
+    paint(painter, QRectF(widget.rect()), windowOrigin, sharedTile(painter));
 }
