@@ -7,7 +7,8 @@
 #   - resident memory (VmRSS) after start-up, after opening and closing the settings and animal
 #     windows, during each break and after each of N rounds of demo breaks,
 #   - CPU (of one core, the program plus the X server) while the settings window and the animal
-#     window are open with their previews animating, and between breaks with the tray only.
+#     window are open with their previews animating, between breaks with the tray only, and
+#     during the demo breaks (the default pack, no compositor).
 # Each figure is printed beside the floor's and with the ratio.
 #
 #   bench/tray-startup.sh [dozel executable] [rounds] [bare_tray executable]
@@ -152,15 +153,19 @@ click_in "$(settings_id)" 601 206
 sleep 0.3
 xdotool key --clearmodifiers Return
 hide_windows "$(settings_id)"
-break_peak=0
+break_peak=0 break_ms=0 break_app=0 break_x=0
 round_rss=()
 for ((round = 1; round <= rounds; round++)); do
   until_true 3000 in_break || { echo "no break in round $round" >&2; exit 1; }
+  break_from=$(now_ms); app_from=$(ticks "$app"); x_from=$(ticks "$server")
   while in_break; do
     rss="$(rss_kib "$app")"
     ((rss > break_peak)) && break_peak=$rss
     sleep 0.5
   done
+  break_ms=$((break_ms + $(now_ms) - break_from))
+  break_app=$((break_app + $(ticks "$app") - app_from))
+  break_x=$((break_x + $(ticks "$server") - x_from))
   sleep 3
   round_rss+=("$(rss_kib "$app")")
 done
@@ -184,4 +189,8 @@ row "CPU %, animal window open (app)" "$animal_cpu" "$floor_cpu" "$(ratio "$anim
 row "CPU %, animal window open (app + X)" "$animal_cpu_x" "$floor_cpu_x" "$(ratio "$animal_cpu_x" "$floor_cpu_x")"
 row "CPU %, tray only (app)" "$tray_cpu" "$floor_cpu" "$(ratio "$tray_cpu" "$floor_cpu")"
 row "CPU %, tray only (app + X)" "$tray_cpu_x" "$floor_cpu_x" "$(ratio "$tray_cpu_x" "$floor_cpu_x")"
+percent() { awk -v t="$1" -v hz="$hz" -v ms="$break_ms" 'BEGIN {printf "%.2f", 100 * t / hz / (ms / 1000)}'; }
+row "CPU %, during the breaks (app)" "$(percent "$break_app")" "-" "-"
+row "CPU %, during the breaks (app + X)" "$(percent $((break_app + break_x)))" "-" "-"
+echo "(break floors: bench/desktop-break-load, the bare panel)"
 echo "(CPU over ${seconds} s each, percent of one core; the floor's window stays open)"

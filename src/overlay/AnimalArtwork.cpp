@@ -176,7 +176,7 @@ void AnimalArtwork::paintEvent(QPaintEvent* event) {
         return;
     // The frame that the damage was measured for; for a window-system repaint of a part, the
     // frame on screen, so the rest of the view and what is recorded as shown still agree.
-    const bool whole = event->region().contains(rect());
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
     AnimalFrame frame = pending_ ? std::move(*pending_)
                         : shown_ && !whole
                             ? *shown_

@@ -32,9 +32,13 @@ protected:
     }
 };
 
+bool covers(const QRegion& region, const QRect& rect) {
+    return (QRegion(rect) - region).isEmpty();
+}
+
 TEST(AnimalArtwork, RepaintsOnlyWhereItsPictureChanged) {
     Harness h;
-    ASSERT_TRUE(h.model->animationPack()) << "the default animal is a pack";
+    ASSERT_TRUE(h.model->animationPack()) << "the default animal is a pack, still between breaks";
     const MotionEnvironment::Scope motion(false);
     AnimalArtworkFields fields;
     fields.animated = true;
@@ -46,23 +50,25 @@ TEST(AnimalArtwork, RepaintsOnlyWhereItsPictureChanged) {
     PaintLog log(preview);
     QApplication::processEvents();
     ASSERT_FALSE(log.regions.empty());
-    EXPECT_TRUE(log.regions.front().contains(preview.rect())) << "the first paint is whole";
+    EXPECT_TRUE(covers(log.regions.front(), preview.rect())) << "the first paint is whole";
 
-    // The model publishes every tick; at the same instant the picture is the same.
+    // The model publishes every tick and the schedule fires 30 times a second; at the same
+    // instant the picture is the same.
     log.regions.clear();
     h.model->tick();
-    h.model->tick();
-    QApplication::processEvents();
+    TestWait::pause(150);
     EXPECT_TRUE(log.regions.empty()) << "nothing changed, nothing repainted";
 
-    // The sleeping loop moves a little from frame to frame: only that part is repainted.
-    for (int step = 0; step < 48 && log.regions.empty(); ++step) {
-        h.clock->advance(1.0 / 24);
-        h.model->tick();
-        QApplication::processEvents();
-    }
-    ASSERT_FALSE(log.regions.empty()) << "the loop moved on";
-    EXPECT_FALSE(log.regions.back().contains(preview.rect()));
+    // The drawn cat breathes: only the parts that move are repainted.
+    h.model->selectBuiltinCat(BuiltinCat::drawn);
+    TestWait::pause(100);
+    log.regions.clear();
+    ASSERT_TRUE(TestWait::waitFor([&] {
+        h.clock->advance(1.0 / 30);
+        return log.regions.size() >= 3;
+    })) << "the cat moved on";
+    for (const QRegion& region : log.regions)
+        EXPECT_FALSE(covers(region, preview.rect()));
 
     // The picture painted in parts is the picture painted whole.
     const QImage parts = preview.grab().toImage();

@@ -11,6 +11,11 @@ namespace ProcessMemory {
 void limitArenas() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
+    // Large blocks (decoded frames, backing stores) in mappings of their own, given back the
+    // moment they are freed. Fixing the threshold also keeps glibc from raising it after the
+    // first such block is freed, which would put every later frame among small blocks that
+    // pin the pages around them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
