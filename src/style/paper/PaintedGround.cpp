@@ -6,13 +6,17 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The tile made for the pixel ratio the painter draws at.
+// The tile made for the pixel ratio the painter draws at: its device's, and more where a widget
+// is rendered into a denser picture (the scale of the painter's device transform), in quarter
+// steps so that odd scales share a tile.
 const QPixmap* sharedTile(const QPainter& painter) {
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double ratio = std::clamp(std::round(scale * 4) / 4, 0.25, 4.0);
     const auto& tile = PasteupAssets::paintedGroundPixmap(ratio);
     return tile ? &*tile : nullptr;
 }
