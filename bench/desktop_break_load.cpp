@@ -1,17 +1,18 @@
 // The desktop break's running cost: run under an X server (bench/desktop-break-load starts one,
 // and measures the server's and the compositor's share beside it), a real break: the model
 // ticking, the screen overlay controller sampling the pointer and the view redrawing; the default
-// pack, or the drawn cat with --drawn-cat. Prints the process's CPU seconds and peak resident
-// size when the time is up. The floor it is compared with is bench/bare_panel_floor.cpp.
+// pack, the drawn cat with --drawn-cat, or a photo with --photo. Prints the process's CPU
+// seconds, its resident size just before the break and its peak resident size when the time is
+// up. The floor it is compared with is bench/bare_panel_floor.cpp.
 #include "assets/catalog/CatCatalogStore.h"
 #include "model/Clock.h"
 #include "model/DozelModel.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +29,30 @@ double cpuSeconds() {
 }
 
 // The whole run, and the steady part after the start-up (decoding the pack, the first paints).
-void report(const char* mode, int seconds, int warmUp, double cpuAtWarmUp) {
+// Resident kilobytes now (VmRSS).
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void report(const char* mode, int seconds, int warmUp, double cpuAtWarmUp, long idleKb) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = cpuSeconds();
     const QString line =
-        QStringLiteral("%1 cpu_seconds=%2 cpu_percent=%3 steady_cpu_percent=%4 peak_rss_kb=%5\n")
+        QStringLiteral("%1 cpu_seconds=%2 cpu_percent=%3 steady_cpu_percent=%4 peak_rss_kb=%5 "
+                       "idle_rss_kb=%6\n")
             .arg(QString::fromLatin1(mode))
             .arg(cpu, 0, 'f', 3)
             .arg(100 * cpu / seconds, 0, 'f', 1)
             .arg(100 * (cpu - cpuAtWarmUp) / (seconds - warmUp), 0, 'f', 1)
-            .arg(usage.ru_maxrss);
+            .arg(usage.ru_maxrss)
+            .arg(idleKb);
     std::fputs(line.toUtf8().constData(), stdout);
 }
 
@@ -48,11 +62,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const bool drawnCat = arguments.contains(QStringLiteral("--drawn-cat"));
+    const bool photo = arguments.contains(QStringLiteral("--photo"));
     const int seconds = std::getenv("BENCH_SECONDS") ? std::atoi(std::getenv("BENCH_SECONDS")) : 20;
 
     QTemporaryDir folder;
     std::unique_ptr<DozelModel> model;
     std::unique_ptr<DesktopOverlayController> controller;
+    long idleKb = 0;
     {
         model = std::make_unique<DozelModel>(
             nullptr, false, std::make_shared<SystemClock>(), std::nullopt,
@@ -60,9 +76,19 @@ int main(int argc, char** argv) {
         model->setPurrPlayerFactory([](const QByteArray&) { return nullptr; });
         if (drawnCat)
             model->selectBuiltinCat(BuiltinCat::drawn);
+        if (photo) {
+            QFile kitten(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/kitten.jpg"));
+            if (kitten.open(QIODevice::ReadOnly))
+                model->importAnimalData(kitten.readAll());
+            if (!model->displayedPhoto()) {
+                std::fputs("desktop_break_load: the photo did not import\n", stderr);
+                return 1;
+            }
+        }
         controller =
             std::make_unique<DesktopOverlayController>(*model, DesktopOverlayStyle::screen);
         model->beginTicking();
+        idleKb = residentKb();
         model->callCat();
         controller->present();
     }
@@ -71,7 +97,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(warmUp * 1000, &app, [&] { cpuAtWarmUp = cpuSeconds(); });
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
-    report(drawnCat ? "break-drawn-cat" : "break", seconds, warmUp, cpuAtWarmUp);
+    report(drawnCat ? "break-drawn-cat"
+           : photo  ? "break-photo"
+                    : "break",
+           seconds, warmUp, cpuAtWarmUp, idleKb);
     if (controller)
         controller->hide();
     return 0;
