@@ -3,9 +3,11 @@
 #include "assets/catalog/CatCatalogStore.h"
 #include "model/DozelModel.h"
 #include "platform/session/WakeNotifier.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
@@ -191,6 +193,27 @@ TEST_F(AppDelegateTest, WakingTicksAtOnce) {
     ASSERT_NE(wake, nullptr);
     wake->notifyWake();
     EXPECT_GT(model.now(), before);
+}
+
+// The demo as a person times it, on the system clock with the model ticking itself: the break
+// comes 10 s after focus starts and ends 20 s later, each within two seconds of slack for the
+// ticks and a loaded machine, and never early.
+TEST_F(AppDelegateTest, TheDemoBreakComesAfterTenSecondsAndEndsTwentySecondsLater) {
+    delegate->launch();
+    DozelModel& model = delegate->model();
+    const auto seconds = [](const QElapsedTimer& timer) { return timer.elapsed() / 1000.0; };
+    QElapsedTimer timer;
+    timer.start();
+    model.start();
+    ASSERT_TRUE(TestWait::waitFor([&] { return model.machine().phase() == SessionPhase::resting; },
+                                  12'000));
+    EXPECT_GE(seconds(timer), 10 - 0.25);
+    EXPECT_LE(seconds(timer), 10 + 2);
+    timer.restart();
+    ASSERT_TRUE(TestWait::waitFor([&] { return model.machine().phase() != SessionPhase::resting; },
+                                  22'000));
+    EXPECT_GE(seconds(timer), 20 - 0.25);
+    EXPECT_LE(seconds(timer), 20 + 2);
 }
 
 // Reads the environment's folders for the time of a test, then puts the old ones back.
