@@ -127,16 +127,16 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
         return all;
     };
 
-    auto menu = menuWith(QStringLiteral("Start focus"));
+    auto menu = menuWith(QStringLiteral("Start Focus"));
     ASSERT_FALSE(menu.empty());
     EXPECT_FALSE(menu.front().enabled) << "the phase line";
     EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Ready when you are · 25:00")))
         << menu.front().label.toStdString();
-    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Start focus"), true, {}}, call}))
+    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Start Focus"), true, {}}, call}))
         << describe(menu).toStdString();
 
-    // Choosing "Start focus" starts the timer.
-    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    // Choosing "Start Focus" starts the timer.
+    ASSERT_TRUE(panel.click(QStringLiteral("Start Focus")));
     menu = menuWith(QStringLiteral("Pause timer"));
     EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Pause timer"), true, {}}, call, stop}));
     EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Focus time · ")));
@@ -157,7 +157,7 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
     if (!menu.empty() && menu.front().label.startsWith(QStringLiteral("The cat went back"))) {
         EXPECT_EQ(commands(menu), expected({callOff, stop}));
     }
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
 
     ASSERT_TRUE(panel.click(QStringLiteral("Quit Dozel")));
     ASSERT_TRUE(finishes(dozel));
@@ -182,21 +182,21 @@ TEST_F(TrayMenuTest, ACompleteBreakCanOnlyBeStopped) {
     EXPECT_FALSE(entry(QStringLiteral("Call the cat now")).enabled);
     EXPECT_TRUE(entry(QStringLiteral("Stop this round")).enabled);
     ASSERT_TRUE(panel.click(QStringLiteral("Stop this round")));
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
     dozel.terminate();
     ASSERT_TRUE(finishes(dozel));
 }
 
 TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
     QProcess& dozel = launch({QStringLiteral("--demo")});
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
     const auto animalShown = [&] {
         const auto panel = desktop.findWindow(
             [](const XWindow& window) { return window.title == u"Dozel Break Cat"; });
         return panel && desktop.isViewable(panel->id);
     };
     EXPECT_FALSE(animalShown());
-    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    ASSERT_TRUE(panel.click(QStringLiteral("Start Focus")));
     QElapsedTimer focus;
     focus.start();
     ASSERT_TRUE(waitFor(animalShown)) << "the animal comes at the end of the focus period";
@@ -205,7 +205,7 @@ TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
     rest.start();
     ASSERT_TRUE(waitFor([&] { return !animalShown(); })) << "the animal leaves after the break";
     EXPECT_GE(rest.elapsed(), 19'500) << "the demo's break is 20 s";
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
 
     dozel.terminate();
     ASSERT_TRUE(finishes(dozel));
