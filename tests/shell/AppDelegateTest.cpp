@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -163,12 +164,14 @@ TEST_F(AppDelegateTest, TheCatalogStartsOverAtEveryShowing) {
     delegate->showCatCatalog();
     const QWidget* window = delegate->catalogWindow();
     const auto first = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(first.size(), 1);
+    // Watched rather than compared by address: a new content may take the old one's memory.
+    const QPointer<QWidget> old = first.front();
     delegate->showCatCatalog();
     const auto second = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(delegate->catalogWindow(), window);
-    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(old.isNull()) << "the old content is gone";
     ASSERT_EQ(second.size(), 1);
-    EXPECT_NE(first.front(), second.front());
 }
 
 TEST_F(AppDelegateTest, LanguageChangesRetitleTheWindowsAndTheTray) {
