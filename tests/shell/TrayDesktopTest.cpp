@@ -6,6 +6,7 @@
 
 #include <QDBusArgument>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -241,6 +242,68 @@ TEST(SingleInstanceDesktopTest, ASecondLaunchBringsBackTheFirstOnesSettingsWindo
     desktop.tool(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(finishes(first));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Without a session bus the per-user lock keeps it to one Dozel: a second launch, without a bus
+// or beside a Dozel that has none, says so and ends, and the first one runs on.
+TEST(SingleInstanceDesktopTest, WithoutASessionBusASecondLaunchSaysTheFirstRuns) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = false});
+    ASSERT_TRUE(desktop.isReady());
+    QProcessEnvironment busless = desktop.environment();
+    busless.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent/dozel-test-session-bus"));
+    const auto settingsWindows = [&] {
+        int count = 0;
+        for (const XWindow& window : desktop.windows())
+            count += isSettingsWindow(window) && desktop.isViewable(window.id) ? 1 : 0;
+        return count;
+    };
+
+    QProcess& first = desktop.launch({}, busless);
+    ASSERT_TRUE(waitFor([&] { return settingsWindows() == 1; }))
+        << first.readAllStandardError().constData();
+    EXPECT_TRUE(QFileInfo::exists(desktop.homePath(QStringLiteral("runtime/io.dozel.Dozel.lock"))));
+
+    // Without a bus, and with one (the first is not on it): either way the lock tells.
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "with a bus" : "without a bus");
+        QProcess& second = desktop.launch({}, withBus ? desktop.environment() : busless);
+        ASSERT_TRUE(finishes(second));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(second.readAllStandardError().contains("Dozel is already running.\n"));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(settingsWindows(), 1);
+    }
+
+    // Once the first has ended, the next launch is the one Dozel.
+    first.terminate();
+    ASSERT_TRUE(finishes(first));
+    QProcess& next = desktop.launch({}, busless);
+    EXPECT_TRUE(waitFor([&] { return settingsWindows() == 1; }));
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// A Dozel that holds the bus's name but does not answer (stopped here) is not waited on for
+// ever: the second launch gives up, says so in the person's language and fails.
+TEST(SingleInstanceDesktopTest, ASecondLaunchSaysWhenTheFirstDoesNotAnswer) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = false});
+    ASSERT_TRUE(desktop.isReady());
+    QProcess& first = desktop.launch({});
+    ASSERT_TRUE(waitFor([&] { return desktop.findWindow(isSettingsWindow).has_value(); }))
+        << first.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QProcessEnvironment german = desktop.environment();
+    german.insert(QStringLiteral("DOZEL_LANGUAGE"), QStringLiteral("de"));
+    QProcess& second = desktop.launch({}, german);
+    const bool ended = finishes(second);
+    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("Ein anderes Dozel läuft, reagiert aber nicht.\n")))
+        << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace
