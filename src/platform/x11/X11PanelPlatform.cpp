@@ -80,7 +80,8 @@ void X11PanelPlatform::prepare(QWidget& panel) {
     // Click-through from the first map on.
     combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, QRegion());
     xcb_flush(connection);
-    state->stacking = std::make_unique<X11PanelStacking>(window);
+    delete state->stacking.data();
+    state->stacking = new X11PanelStacking(window, &panel);
 }
 
 void X11PanelPlatform::setClickThrough(QWidget& panel, bool clickThrough) {

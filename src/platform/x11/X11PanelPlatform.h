@@ -30,7 +30,8 @@ public:
 private:
     struct Panel {
         QPointer<QWidget> widget;
-        std::unique_ptr<X11PanelStacking> stacking;
+        // A child of the panel: its watch (and its connection) ends with the panel.
+        QPointer<X11PanelStacking> stacking;
         std::optional<QRegion> shape; // none: the whole window shows
     };
     Panel* entry(QWidget& panel);
