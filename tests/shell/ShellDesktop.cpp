@@ -120,11 +120,19 @@ bool ShellDesktop::start(QProcess& process, const QString& program, const QStrin
     return process.waitForStarted(30'000);
 }
 
-QProcess& ShellDesktop::launch(const QStringList& arguments) {
+QProcess& ShellDesktop::launch(const QStringList& arguments, const QProcessEnvironment& extra,
+                               const QStringList& wrapper) {
     auto& process = *processes.emplace_back(std::make_unique<QProcess>());
-    process.setProcessEnvironment(environment());
+    QProcessEnvironment environment = this->environment();
+    for (const QString& name : extra.keys())
+        environment.insert(name, extra.value(name));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(homePath());
-    process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+    if (wrapper.isEmpty())
+        process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+    else
+        process.start(wrapper.first(),
+                      wrapper.mid(1) + QStringList{QStringLiteral(DOZEL_EXECUTABLE)} + arguments);
     process.waitForStarted(30'000);
     return process;
 }

@@ -62,8 +62,12 @@ public:
     // English, and no platform chosen by the environment.
     QProcessEnvironment environment() const;
 
-    // Starts `dozel` with the arguments; the session stops it at the end if it still runs.
-    QProcess& launch(const QStringList& arguments);
+    // Starts `dozel` with the arguments, with the variables of `extra` added to (or replacing
+    // those of) the environment above, and through `wrapper` (a program and its arguments that
+    // end by running the rest of its command line) when one is given. The session stops it at
+    // the end if it still runs.
+    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& extra = {},
+                     const QStringList& wrapper = {});
 
     // Runs a tool of the X server (xdotool, xwininfo ...) against this display.
     QByteArray tool(const QString& program, const QStringList& arguments) const;
