@@ -9,6 +9,7 @@
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
 #include "platform/session/FileSizeLimit.h"
+#include "shell/memory/ProcessMemory.h"
 #include "shell/modes/CommandLine.h"
 #include "shell/modes/PackSummary.h"
 
@@ -92,6 +93,8 @@ std::optional<int> removeBackground(const QStringList& arguments) {
 
 int main(int argc, char** argv, DesktopModeRunner runDesktopMode) {
     FileSizeLimit::failWritesInsteadOfDying();
+    // Before any thread of Qt's or of the pack decoding starts.
+    ProcessMemory::limitArenas();
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
         const StandardErrorHold hold;

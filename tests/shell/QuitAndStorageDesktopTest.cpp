@@ -91,12 +91,13 @@ protected:
 
     // The leak check a checked build runs at exit is the sanitizer's time, not the program's.
     QProcessEnvironment environment() const {
-        QProcessEnvironment extra;
-        const QString asan = desktop.environment().value(QStringLiteral("ASAN_OPTIONS"));
-        extra.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral(":detect_leaks=0"));
-        extra.insert(QStringLiteral("DOZEL_CATALOG_URL"), catalogHost.catalogUrl());
-        extra.insert(QStringLiteral("TMPDIR"), desktop.homePath(QStringLiteral("tmp")));
-        return extra;
+        QProcessEnvironment environment = desktop.environment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                               QStringLiteral(":detect_leaks=0"));
+        environment.insert(QStringLiteral("DOZEL_CATALOG_URL"), catalogHost.catalogUrl());
+        environment.insert(QStringLiteral("TMPDIR"), desktop.homePath(QStringLiteral("tmp")));
+        return environment;
     }
 
     // Asks the running Dozel to quit and answers how long it took to end.
@@ -227,7 +228,7 @@ TEST(SettingsFileDesktopTest, AChangeThatCantBeSavedIsToldAndTheFileStaysAsItWas
                         .has_value());
 
         QProcess& dozel =
-            desktop.launch({}, {},
+            desktop.launch({}, desktop.environment(),
                            {QStringLiteral("unshare"), QStringLiteral("-r"), QStringLiteral("-m"),
                             QStringLiteral("sh"), QStringLiteral("-c"),
                             QString::fromLatin1(inAFolderThatRefusesWrites), QStringLiteral("sh"),

@@ -120,12 +120,13 @@ bool ShellDesktop::start(QProcess& process, const QString& program, const QStrin
     return process.waitForStarted(30'000);
 }
 
-QProcess& ShellDesktop::launch(const QStringList& arguments, const QProcessEnvironment& extra,
+QProcess& ShellDesktop::launch(const QStringList& arguments) {
+    return launch(arguments, environment());
+}
+
+QProcess& ShellDesktop::launch(const QStringList& arguments, const QProcessEnvironment& environment,
                                const QStringList& wrapper) {
     auto& process = *processes.emplace_back(std::make_unique<QProcess>());
-    QProcessEnvironment environment = this->environment();
-    for (const QString& name : extra.keys())
-        environment.insert(name, extra.value(name));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(homePath());
     if (wrapper.isEmpty())

@@ -62,11 +62,11 @@ public:
     // English, and no platform chosen by the environment.
     QProcessEnvironment environment() const;
 
-    // Starts `dozel` with the arguments, with the variables of `extra` added to (or replacing
-    // those of) the environment above, and through `wrapper` (a program and its arguments that
-    // end by running the rest of its command line) when one is given. The session stops it at
-    // the end if it still runs.
-    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& extra = {},
+    // Starts `dozel` with the arguments, in `environment()` or another, and through `wrapper` (a
+    // program and its arguments that end by running the rest of its command line) when one is
+    // given; the session stops it at the end if it still runs.
+    QProcess& launch(const QStringList& arguments);
+    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& environment,
                      const QStringList& wrapper = {});
 
     // Runs a tool of the X server (xdotool, xwininfo ...) against this display.
