@@ -4,6 +4,7 @@
 #include "cli/QtLogSilence.h"
 #include "cli/StandardErrorHold.h"
 #include "localization/L10n.h"
+#include "model/BackgroundWork.h"
 #include "overlay/MotionEnvironment.h"
 #include "platform/desktop/ReduceMotionSetting.h"
 #include "platform/x11/DisplayProbe.h"
@@ -75,6 +76,7 @@ int run(const DesktopMode& mode, int argc, char** argv) {
     // lets no event through to any thread any more (no timer of the transfer either) while it
     // waits for those threads: so the workers are waited for here, while it still exists.
     TransferCancellation::application()->cancel();
+    BackgroundWork::stopForQuit();
     QThreadPool::globalInstance()->waitForDone();
     return status;
 }
