@@ -116,10 +116,14 @@ protected:
     SilentServer catalogHost;
 };
 
-// Quitting ends the process in a fraction of a second, also while the catalog window waits on
-// a host that never answers (before, the process waited on that transfer for half an hour).
-// And nothing of the libraries' chatter reaches standard error: restoring the stored photo
-// makes libpng warn about its colour profile.
+// Quitting ends the process at once, also while the catalog window waits on a host that never
+// answers (before, the process waited on that transfer for half an hour). A quit takes about a
+// tenth of a second; the bound leaves room for a checked build on a busy machine and is still
+// far below the transfer's own 20-second time-out, so only the quit can have ended it. And
+// nothing of the libraries' chatter reaches standard error: restoring the stored photo makes
+// libpng warn about its colour profile.
+constexpr qint64 atOnce = 3'000;
+
 TEST_F(QuitDesktopTest, EndsAtOnceEvenDuringAStalledCatalogFetchAndKeepsLibraryChatterOff) {
     AnimalSelection selection;
     selection.png = noisyPng();
@@ -129,7 +133,7 @@ TEST_F(QuitDesktopTest, EndsAtOnceEvenDuringAStalledCatalogFetchAndKeepsLibraryC
     QProcess& idle = desktop.launch({}, environment());
     ASSERT_TRUE(waitFor([&] { return settingsWindowShown(desktop); }))
         << idle.readAllStandardError().constData();
-    EXPECT_LT(quitTime(idle), 1'000) << "a quit with nothing running";
+    EXPECT_LT(quitTime(idle), atOnce) << "a quit with nothing running";
     EXPECT_EQ(idle.readAllStandardError(), QByteArray());
 
     QProcess& fetching = desktop.launch({}, environment());
@@ -143,7 +147,7 @@ TEST_F(QuitDesktopTest, EndsAtOnceEvenDuringAStalledCatalogFetchAndKeepsLibraryC
     ASSERT_TRUE(panel.click(catalog));
     ASSERT_TRUE(waitFor([&] { return catalogHost.connected(); }))
         << "the catalog window asks the host";
-    EXPECT_LT(quitTime(fetching), 1'000) << "a quit while the fetch waits";
+    EXPECT_LT(quitTime(fetching), atOnce) << "a quit while the fetch waits";
     EXPECT_EQ(fetching.readAllStandardError(), QByteArray());
     EXPECT_EQ(QDir(desktop.homePath(QStringLiteral("tmp")))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
