@@ -141,11 +141,13 @@ TEST_F(SettingsView_, SettingsThatCantBeSavedAreToldInTheWindow) {
     EXPECT_FALSE(notice->isVisible());
     QTest::mouseClick(window.preferencesColumn()->soundSwitch(), Qt::LeftButton);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Your settings can't be saved (")))
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Settings can't be saved: ")))
         << notice->text().toStdString();
     EXPECT_EQ(notice->tone(), DozelPalette::alert);
 
-    const QString fifo = folder.filePath(QStringLiteral("Dozel.ini"));
+    // Below the home folder, where the person's settings live: the note names it from "~".
+    const QTemporaryDir settingsFolder(QDir::homePath() + QStringLiteral("/dozel-settings-XXXXXX"));
+    const QString fifo = settingsFolder.filePath(QStringLiteral("Dozel.ini"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     view.reset();
     model = std::make_unique<DozelModel>(std::make_shared<SettingsPreferences>(fifo), false, clock,
@@ -153,14 +155,12 @@ TEST_F(SettingsView_, SettingsThatCantBeSavedAreToldInTheWindow) {
     SettingsView& reopened = open();
     notice = reopened.preferencesColumn()->settingsNotice();
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("Can't read %1 (it isn't a regular file), so the "
-                                             "defaults are in use; changes won't be saved, so it "
-                                             "isn't overwritten.")
-                                  .arg(fifo));
+    EXPECT_EQ(notice->text(), QStringLiteral("Can't read ~/%1 (it isn't a regular file); settings "
+                                             "won't be saved.")
+                                  .arg(QDir::home().relativeFilePath(fifo)));
     model->selectLanguage(AppLanguage::german);
-    EXPECT_TRUE(notice->text().endsWith(QStringLiteral("damit die Datei bleibt.")))
+    EXPECT_TRUE(notice->text().endsWith(QStringLiteral("Einstellungen werden nicht gespeichert.")))
         << notice->text().toStdString();
-    model->selectLanguage(AppLanguage::japanese);
 }
 
 TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {
