@@ -1,7 +1,8 @@
 // How long the on-device cutout takes and how well it finds the subject. Quality is measured on
 // real photographs (bench/data/cutout, each with its subject traced by hand): the counter `IoU`
 // is the intersection over union of the cutout's mask (above one half) with the traced subject,
-// 0 when the cutout refuses the photo. `cutoutQualityAverage` reports the mean over all photos.
+// 0 when the cutout refuses the photo. `cutoutRobustness` reports each photo's worst and mean
+// over sizes and starts of the clustering, `cutoutRobustnessSummary` the figures over the set.
 #include "../tests/assets/SyntheticPhoto.h"
 #include "assets/io/ImageCodec.h"
 #include "assets/photo/BackgroundRemoval.h"
@@ -14,10 +15,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,13 +54,34 @@ struct EvaluationPhoto {
     bool grey;        // judged on a grey copy (an ordinary black-and-white photo)
 };
 
+// Every photo of bench/data/cutout (its README tells what each one tests), the pets first.
 constexpr std::array evaluationPhotos{
-    EvaluationPhoto{"kitten", false},     EvaluationPhoto{"kitten", true},
-    EvaluationPhoto{"squirrel", false},   EvaluationPhoto{"baboon", false},
-    EvaluationPhoto{"butterfly", false},  EvaluationPhoto{"plant", false},
-    EvaluationPhoto{"footballer", false}, EvaluationPhoto{"apple", false},
+    EvaluationPhoto{"kitten", false},
+    EvaluationPhoto{"kitten", true},
     EvaluationPhoto{"dog", false},
+    EvaluationPhoto{"chelsea", false},
+    EvaluationPhoto{"grey-tabby", false},
+    EvaluationPhoto{"ginger-kitten", false},
+    EvaluationPhoto{"ginger-kitten-face", false},
+    EvaluationPhoto{"shepherd", false},
+    EvaluationPhoto{"shepherd-head", false},
+    EvaluationPhoto{"patched-cat", false},
+    EvaluationPhoto{"patched-cat-face", false},
+    EvaluationPhoto{"black-dog-woods", false},
+    EvaluationPhoto{"black-dog-floor", false},
+    EvaluationPhoto{"dog-face", false},
+    EvaluationPhoto{"rabbit", false},
+    EvaluationPhoto{"squirrel", false},
+    EvaluationPhoto{"baboon", false},
+    EvaluationPhoto{"butterfly", false},
+    EvaluationPhoto{"plant", false},
+    EvaluationPhoto{"footballer", false},
+    EvaluationPhoto{"apple", false},
 };
+
+std::string labelOf(const EvaluationPhoto& photo) {
+    return std::string(photo.name) + (photo.grey ? "_grey" : "");
+}
 
 QString dataPath(const char* name, const char* suffix) {
     return QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/%1.%2")
@@ -75,6 +102,13 @@ QImage evaluationImage(const EvaluationPhoto& photo) {
         image = image.convertToFormat(QImage::Format_Grayscale8);
     }
     return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+}
+
+// The photo enlarged to the largest size a photo is imported at, as a camera photo would arrive.
+QImage enlarged(const QImage& image) {
+    return image.scaled(image.size().scaled(AnimalPhoto::maximumSide, AnimalPhoto::maximumSide,
+                                            Qt::KeepAspectRatio),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The traced subject as one byte per pixel (non-zero inside), scaled to `size`.
@@ -117,9 +151,129 @@ double intersectionOverUnion(const std::vector<float>& mask, const QImage& trace
     return either == 0 ? 0.0 : double(both) / double(either);
 }
 
-double cutoutIoU(const QImage& image, const QImage& traced) {
-    const auto mask = CutoutEngine::foregroundMask(image);
+double cutoutIoU(const QImage& image, const QImage& traced,
+                 std::uint64_t chance = CutoutEngine::defaultChance) {
+    const auto mask = CutoutEngine::foregroundMask(image, {}, chance);
     return mask ? intersectionOverUnion(*mask, traced) : 0.0;
+}
+
+// With CUTOUT_SHEET_DIR set, each photo's worst cutout is written there as <photo>.png: the photo
+// dimmed where the mask drops it, the traced subject outlined in green, for looking at.
+void writeSheet(const EvaluationPhoto& photo, const QImage& image, const std::vector<float>& mask,
+                const QImage& traced) {
+    const QByteArray folder = qgetenv("CUTOUT_SHEET_DIR");
+    if (folder.isEmpty()) {
+        return;
+    }
+    QImage shown = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            const float kept = mask.empty() ? 0.0f : mask[size_t(y) * size_t(shown.width()) + x];
+            const QRgb pixel = row[x];
+            auto dim = [&](int channel) { return int(channel * (0.25f + 0.75f * kept)); };
+            row[x] = qRgb(dim(qRed(pixel)), dim(qGreen(pixel)), dim(qBlue(pixel)));
+        }
+    }
+    QImage outline(traced.size(), QImage::Format_ARGB32_Premultiplied);
+    outline.fill(Qt::transparent);
+    for (int y = 1; y + 1 < traced.height(); ++y) {
+        for (int x = 1; x + 1 < traced.width(); ++x) {
+            auto at = [&](int column, int line) { return traced.constScanLine(line)[column] != 0; };
+            const bool edge = at(x, y) != at(x + 1, y) || at(x, y) != at(x, y + 1);
+            if (edge) {
+                outline.setPixel(x, y, qRgb(0, 255, 0));
+            }
+        }
+    }
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, outline);
+    painter.end();
+    shown.save(QString::fromLocal8Bit(folder) + "/" + QString::fromStdString(labelOf(photo)) +
+               ".png");
+}
+
+double processCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// How much a photo's result owes to chance: the intersection with the traced subject at the
+// photo's own size and enlarged to 1024 pixels, each with several starts of the colour
+// clustering. A person judges the cutout by the photo in front of them, so the worst of these
+// counts, not their mean. `ms1024` is the whole cutout of the enlarged photo (segmentation, mask,
+// PNG and the result's decoding) in CPU time of the process, the best of three runs.
+constexpr std::array<std::uint64_t, 5> chances{0, 1, 2, 3, 4};
+
+struct Robustness {
+    double worst = 1.0;
+    double mean = 0.0;
+};
+std::vector<Robustness> robustnessSeen; // filled by each photo's run, read by the summary
+
+void cutoutRobustness(benchmark::State& state, EvaluationPhoto photo) {
+    const QImage own = evaluationImage(photo);
+    const QImage large = enlarged(own);
+    const std::array images{own, large};
+    const std::array traced{tracedSubject(photo.name, own.size(), own.size()),
+                            tracedSubject(photo.name, own.size(), large.size())};
+    Robustness result;
+    std::array<double, 2> worstAt{1.0, 1.0};
+    double fastest = 0.0;
+    for (auto _ : state) {
+        result = {};
+        worstAt = {1.0, 1.0};
+        int runs = 0;
+        for (size_t size = 0; size < images.size(); ++size) {
+            for (const auto chance : chances) {
+                const auto mask = CutoutEngine::foregroundMask(images[size], {}, chance);
+                const double iou = mask ? intersectionOverUnion(*mask, traced[size]) : 0.0;
+                if (iou <= std::min(worstAt[0], worstAt[1])) {
+                    writeSheet(photo, images[size], mask ? *mask : std::vector<float>{},
+                               traced[size]);
+                }
+                worstAt[size] = std::min(worstAt[size], iou);
+                result.mean += iou;
+                ++runs;
+            }
+        }
+        result.mean /= runs;
+        result.worst = std::min(worstAt[0], worstAt[1]);
+        const AnimalPhoto input = photoOf(large);
+        for (int run = 0; run < 3; ++run) {
+            const double before = processCpuMilliseconds();
+            benchmark::DoNotOptimize(BackgroundRemoval::remove(input));
+            const double spent = processCpuMilliseconds() - before;
+            fastest = run == 0 ? spent : std::min(fastest, spent);
+        }
+    }
+    robustnessSeen.push_back(result);
+    state.counters["worst"] = result.worst;
+    state.counters["mean"] = result.mean;
+    state.counters["worstOwn"] = worstAt[0];
+    state.counters["worst1024"] = worstAt[1];
+    state.counters["ms1024"] = fastest;
+}
+
+// Over the photos whose robustness ran before it: the mean of their worst results, the lowest
+// worst result and how many photos fall below 0.7.
+void cutoutRobustnessSummary(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    double sum = 0.0;
+    double lowest = 1.0;
+    int below = 0;
+    for (const auto& seen : robustnessSeen) {
+        sum += seen.worst;
+        lowest = std::min(lowest, seen.worst);
+        below += seen.worst < 0.7;
+    }
+    const auto count = double(std::max<size_t>(1, robustnessSeen.size()));
+    state.counters["photos"] = double(robustnessSeen.size());
+    state.counters["meanWorst"] = sum / count;
+    state.counters["lowestWorst"] = lowest;
+    state.counters["below07"] = below;
 }
 
 void cutoutQuality(benchmark::State& state, EvaluationPhoto photo) {
@@ -132,31 +286,11 @@ void cutoutQuality(benchmark::State& state, EvaluationPhoto photo) {
     state.counters["IoU"] = iou;
 }
 
-void cutoutQualityAverage(benchmark::State& state) {
-    std::vector<QImage> images;
-    std::vector<QImage> traced;
-    for (const auto& photo : evaluationPhotos) {
-        images.push_back(evaluationImage(photo));
-        traced.push_back(tracedSubject(photo.name, images.back().size(), images.back().size()));
-    }
-    double sum = 0;
-    for (auto _ : state) {
-        sum = 0;
-        for (size_t i = 0; i < images.size(); ++i) {
-            sum += cutoutIoU(images[i], traced[i]);
-        }
-    }
-    state.counters["IoU"] = sum / double(images.size());
-}
-
 // The whole cutout (segmentation, mask, PNG and the result's decoding) of a real photograph
-// enlarged to the largest size a photo is imported at, as a camera photo would arrive.
+// enlarged to 1024 pixels.
 void cutoutLarge(benchmark::State& state, EvaluationPhoto photo) {
     const QImage small = evaluationImage(photo);
-    const QImage large =
-        small.scaled(small.size().scaled(AnimalPhoto::maximumSide, AnimalPhoto::maximumSide,
-                                         Qt::KeepAspectRatio),
-                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage large = enlarged(small);
     const AnimalPhoto input = photoOf(large);
     const QImage traced = tracedSubject(photo.name, small.size(), large.size());
     double iou = 0;
@@ -175,11 +309,33 @@ void cutoutLarge(benchmark::State& state, EvaluationPhoto photo) {
     state.counters["IoU"] = iou;
 }
 
+// One benchmark of each kind per photo. The robustness runs come first and the summary right
+// after them, so `--benchmark_filter=Robustness` gives the whole table.
+const bool registered = [] {
+    for (const auto& photo : evaluationPhotos) {
+        benchmark::RegisterBenchmark(("cutoutRobustness/" + labelOf(photo)).c_str(),
+                                     cutoutRobustness, photo)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    benchmark::RegisterBenchmark("cutoutRobustnessSummary", cutoutRobustnessSummary)->Iterations(1);
+    for (const auto& photo : evaluationPhotos) {
+        benchmark::RegisterBenchmark(("cutoutQuality/" + labelOf(photo)).c_str(), cutoutQuality,
+                                     photo)
+            ->Unit(benchmark::kMillisecond);
+    }
+    // CPU time of the whole process, every thread included: the goal is for one core.
+    for (const auto& photo : evaluationPhotos) {
+        benchmark::RegisterBenchmark(("cutoutLarge/" + labelOf(photo)).c_str(), cutoutLarge, photo)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
+    }
+    return true;
+}();
+
 // The stages of that cutout on their own, to see where its time goes.
 QImage largeKitten() {
-    const QImage small = evaluationImage(EvaluationPhoto{"kitten", false});
-    return small.scaled(AnimalPhoto::maximumSide, AnimalPhoto::maximumSide, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation);
+    return enlarged(evaluationImage(EvaluationPhoto{"kitten", false}));
 }
 
 void cutoutStageSegmentation(benchmark::State& state) {
@@ -207,52 +363,5 @@ void cutoutStageResultPng(benchmark::State& state) {
 
 BENCHMARK(cutout)->Args({512, 512})->Args({1024, 768})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(cutoutQuality, kitten, EvaluationPhoto{"kitten", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, kitten_grey, EvaluationPhoto{"kitten", true})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, squirrel, EvaluationPhoto{"squirrel", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, baboon, EvaluationPhoto{"baboon", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, butterfly, EvaluationPhoto{"butterfly", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, plant, EvaluationPhoto{"plant", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, footballer, EvaluationPhoto{"footballer", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, apple, EvaluationPhoto{"apple", false})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(cutoutQuality, dog, EvaluationPhoto{"dog", false})->Unit(benchmark::kMillisecond);
-BENCHMARK(cutoutQualityAverage)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// CPU time of the whole process, every thread of OpenCV's included: the goal is for one core.
-BENCHMARK_CAPTURE(cutoutLarge, kitten, EvaluationPhoto{"kitten", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, kitten_grey, EvaluationPhoto{"kitten", true})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, squirrel, EvaluationPhoto{"squirrel", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, baboon, EvaluationPhoto{"baboon", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, butterfly, EvaluationPhoto{"butterfly", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, plant, EvaluationPhoto{"plant", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, footballer, EvaluationPhoto{"footballer", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, apple, EvaluationPhoto{"apple", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(cutoutLarge, dog, EvaluationPhoto{"dog", false})
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
 BENCHMARK(cutoutStageSegmentation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(cutoutStageResultPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -60,7 +60,8 @@ QString text() {
     QStringList lines{
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
-        QStringLiteral("Version=1.5"),
+        // The newest version of the format that Debian 12's desktop-file-validate knows.
+        QStringLiteral("Version=1.4"),
         QStringLiteral("Name=Dozel"),
     };
     lines += localised(QStringLiteral("GenericName"), "休息猫咪");

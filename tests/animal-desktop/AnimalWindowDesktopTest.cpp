@@ -13,6 +13,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,13 @@ protected:
         EXPECT_TRUE(refreshed());
         return window;
     }
+
+    // A row button takes clicks once no row has moved under the pointer for a moment.
+    bool clickRowButton(QAbstractButton* button, const std::function<bool()>& done) {
+        return waitFor([&] { return view->rowButtonsSettled(); }) && clickUntil(button, done);
+    }
+
+    std::size_t installedCount() const { return store->installedCats("0.1.0", "en").size(); }
 };
 
 TEST_F(CatalogWindowOnADesktop, APersonDownloadsUpdatesAndRemovesACat) {
@@ -159,7 +168,7 @@ TEST_F(CatalogWindowOnADesktop, APersonDownloadsUpdatesAndRemovesACat) {
     serveCatalog({serveCat(QStringLiteral("tabby"), 1, {{"author", "Ana"}})});
     CatCatalogView& window = showWindow();
     ASSERT_NE(window.row("tabby"), nullptr);
-    ASSERT_TRUE(clickUntil(window.row("tabby")->actionButton(), [&] {
+    ASSERT_TRUE(clickRowButton(window.row("tabby")->actionButton(), [&] {
         return window.row("tabby")->shownAction() == Action::installed;
     }));
     EXPECT_EQ(model->installedCats().size(), 1u);
@@ -170,15 +179,14 @@ TEST_F(CatalogWindowOnADesktop, APersonDownloadsUpdatesAndRemovesACat) {
     DesktopTest::settle(200);
     ASSERT_TRUE(clickUntil(window.refreshButton(),
                            [&] { return window.row("tabby")->shownAction() == Action::update; }));
-    DesktopTest::settle(200);
-    ASSERT_TRUE(clickUntil(window.row("tabby")->actionButton(), [&] {
+    ASSERT_TRUE(clickRowButton(window.row("tabby")->actionButton(), [&] {
         return window.row("tabby")->shownAction() == Action::installed;
     }));
     EXPECT_EQ(store->installedCats("0.1.0", "en").at(0).contentVersion, 2);
 
-    DesktopTest::settle(200);
-    ASSERT_TRUE(clickUntil(window.row("tabby")->removeButton(),
-                           [&] { return window.row("tabby")->shownAction() == Action::download; }));
+    ASSERT_TRUE(clickRowButton(window.row("tabby")->removeButton(), [&] {
+        return window.row("tabby")->shownAction() == Action::download;
+    }));
     EXPECT_TRUE(model->installedCats().empty());
 }
 
@@ -187,8 +195,8 @@ TEST_F(CatalogWindowOnADesktop, ABadChecksumIsRefusedAndALostServerShowsTheError
     tampered["sha256"] = QString(64, QLatin1Char('0'));
     serveCatalog({tampered});
     CatCatalogView& window = showWindow();
-    ASSERT_TRUE(clickUntil(window.row("calico")->actionButton(),
-                           [&] { return !window.errorLine()->isHidden(); }));
+    ASSERT_TRUE(clickRowButton(window.row("calico")->actionButton(),
+                               [&] { return !window.errorLine()->isHidden(); }));
     EXPECT_TRUE(window.errorLine()->text().startsWith("Operation failed: "))
         << window.errorLine()->text().toStdString();
     EXPECT_TRUE(store->installedCats("0.1.0", "en").empty());
@@ -204,6 +212,91 @@ TEST_F(CatalogWindowOnADesktop, ABadChecksumIsRefusedAndALostServerShowsTheError
     }));
     EXPECT_TRUE(window.errorLine()->text().startsWith("Operation failed: "));
     EXPECT_NE(window.row("calico"), nullptr);
+}
+
+// Only a click on a cat's own Remove button removes it: not clicks on the scroll bar's arrows,
+// also when the bar hides under the pointer, not the second click of a double click that lands
+// on the next row's button, and not a key pressed after a removal.
+TEST_F(CatalogWindowOnADesktop, OnlyARowsOwnRemoveButtonRemovesItsCat) {
+    for (int i = 1; i <= 9; ++i)
+        install(QStringLiteral("cat-%1").arg(i), 1);
+    serveCatalog({});
+    CatCatalogView& window = showWindow();
+    ASSERT_EQ(window.rows().size(), 9u);
+    auto* area = window.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "nine cats overflow the list";
+    // The middle of the bar's down arrow, the square at its bottom.
+    const QPoint downArrow =
+        bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() - bar->width() / 2));
+    const auto clickArrowSpot = [&](int times) {
+        return session->xdotool({"mousemove", QString::number(downArrow.x()),
+                                 QString::number(downArrow.y()), "click", "--repeat",
+                                 QString::number(times), "--delay", "150", "1"});
+    };
+
+    ASSERT_TRUE(waitFor([&] { return window.rowButtonsSettled(); }));
+    ASSERT_TRUE(clickArrowSpot(6));
+    ASSERT_TRUE(waitFor([&] { return bar->value() > 0; }))
+        << bar->value() << " of " << bar->maximum();
+    DesktopTest::settle();
+    EXPECT_EQ(installedCount(), 9u);
+
+    // Fewer cats: the list fits, the bar hides, and clicks go on where it was, beside each row.
+    const int barColumn = downArrow.x();
+    for (int i = 1; i <= 6; ++i)
+        window.controller().remove(QStringLiteral("cat-%1").arg(i));
+    ASSERT_TRUE(waitFor([&] { return !bar->isVisible() && window.rows().size() == 3u; }));
+    ASSERT_TRUE(waitFor([&] { return window.rowButtonsSettled(); }));
+    ASSERT_TRUE(clickArrowSpot(3));
+    for (CatalogRow* row : window.rows()) {
+        const QPoint beside =
+            row->removeButton()->mapToGlobal(row->removeButton()->rect().center());
+        ASSERT_TRUE(session->xdotool(
+            {"mousemove", QString::number(barColumn), QString::number(beside.y()), "click", "1"}));
+    }
+    DesktopTest::settle(600);
+    EXPECT_EQ(installedCount(), 3u);
+
+    // A click on the first row's Remove, and at once another: the next row has moved up under
+    // the pointer, and that click was aimed at the row that went.
+    ASSERT_NE(window.row(QStringLiteral("cat-7")), nullptr);
+    QAbstractButton* first = window.row(QStringLiteral("cat-7"))->removeButton();
+    const QPoint onFirst = first->mapToGlobal(first->rect().center());
+    ASSERT_TRUE(DesktopTest::clickAt(onFirst));
+    ASSERT_TRUE(waitFor([&] {
+        const CatalogRow* next = window.row(QStringLiteral("cat-8"));
+        return installedCount() == 2u && next &&
+               next->removeButton()->rect().contains(next->removeButton()->mapFromGlobal(onFirst));
+    }));
+    ASSERT_TRUE(session->xdotool({"click", "1"}));
+    DesktopTest::settle(600);
+    EXPECT_EQ(installedCount(), 2u);
+    EXPECT_EQ(window.row(QStringLiteral("cat-7")), nullptr);
+
+    // Keys pressed after that removal go to no Remove button.
+    for (const char* key : {"space", "Return"})
+        ASSERT_TRUE(session->xdotool({"key", key}));
+    DesktopTest::settle(600);
+    EXPECT_EQ(installedCount(), 2u);
+
+    // The keyboard still removes the cat whose Remove it chose, and only that one.
+    ASSERT_NE(window.row(QStringLiteral("cat-8")), nullptr);
+    QAbstractButton* chosen = window.row(QStringLiteral("cat-8"))->removeButton();
+    for (int tab = 0; tab < 12 && !chosen->hasFocus(); ++tab) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_TRUE(session->xdotool({"key", "Tab"}));
+        waitFor([&] { return QApplication::focusWidget() != before; }, 3'000);
+    }
+    ASSERT_TRUE(chosen->hasFocus());
+    ASSERT_TRUE(session->xdotool({"key", "space"}));
+    ASSERT_TRUE(waitFor([&] { return installedCount() == 1u; }));
+    EXPECT_EQ(window.row(QStringLiteral("cat-8")), nullptr);
+    for (const char* key : {"space", "Return"})
+        ASSERT_TRUE(session->xdotool({"key", key}));
+    DesktopTest::settle(600);
+    EXPECT_EQ(installedCount(), 1u);
 }
 
 } // namespace

@@ -2,10 +2,20 @@
 
 #include "assets/SyntheticPhoto.h"
 
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
+#include <string>
 
 using SyntheticPhoto::animalOnGrass;
 
@@ -23,7 +33,123 @@ bool isNoForeground(const std::expected<std::vector<float>, CutoutEngine::Failur
            result.error() == CutoutEngine::Failure(BackgroundRemovalError::noForeground());
 }
 
+QString evaluationPath(const QString& name, const char* suffix) {
+    return QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/%1.%2").arg(name, suffix);
+}
+
+// The subject traced by hand beside an evaluation photo, one byte per pixel (non-zero inside).
+QImage tracedSubject(const QString& name, QSize size) {
+    QFile file(evaluationPath(name, "json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+    QPainterPath subject;
+    subject.setFillRule(Qt::WindingFill);
+    const auto polygons = QJsonDocument::fromJson(file.readAll()).object()["polygons"].toArray();
+    for (const auto& polygon : polygons) {
+        QPolygonF points;
+        for (const auto& point : polygon.toArray()) {
+            points << QPointF(point.toArray()[0].toDouble(), point.toArray()[1].toDouble());
+        }
+        subject.addPolygon(points);
+        subject.closeSubpath();
+    }
+    QImage traced(size, QImage::Format_Grayscale8);
+    traced.fill(0);
+    QPainter painter(&traced);
+    painter.fillPath(subject, Qt::white);
+    return traced;
+}
+
 } // namespace
+
+// The ways a cutout of a real pet photo goes wrong, each on the photos where it threatens: a
+// close-up loses the face or keeps only the eyes, a whole animal keeps its head and loses its
+// body, or the ground stays with the animal. Shares are of pixels: of the face's box, of the
+// traced subject and of the rest of the photo.
+struct PetPhotoCase {
+    const char* photo; // in bench/data/cutout, with its traced subject
+    QRect face;        // eyes and nose, to be kept whole; empty when not checked
+    double subjectKept;
+    double backgroundDropped; // 0 when the ground may stay
+};
+
+void PrintTo(const PetPhotoCase& pet, std::ostream* out) {
+    *out << pet.photo;
+}
+
+class PetPhotoCutout : public testing::TestWithParam<PetPhotoCase> {};
+
+TEST_P(PetPhotoCutout, KeepsWhatIsAnimalAndDropsWhatIsNot) {
+    const PetPhotoCase& pet = GetParam();
+    const QImage photo =
+        QImage(evaluationPath(pet.photo, "jpg")).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_FALSE(photo.isNull()) << pet.photo;
+    const auto mask = CutoutEngine::foregroundMask(photo);
+    ASSERT_TRUE(mask.has_value()) << pet.photo;
+    const QImage traced = tracedSubject(pet.photo, photo.size());
+    const auto kept = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x] > 0.5f; };
+    long faceKept = 0, subject = 0, subjectKept = 0, background = 0, backgroundDropped = 0;
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            faceKept += pet.face.contains(x, y) && kept(x, y);
+            if (traced.constScanLine(y)[x] != 0) {
+                ++subject;
+                subjectKept += kept(x, y);
+            } else {
+                ++background;
+                backgroundDropped += !kept(x, y);
+            }
+        }
+    }
+    if (!pet.face.isEmpty()) {
+        EXPECT_GE(double(faceKept) / double(pet.face.width() * pet.face.height()), 0.95)
+            << pet.photo << ": the face";
+    }
+    EXPECT_GE(double(subjectKept) / double(subject), pet.subjectKept)
+        << pet.photo << ": the animal";
+    if (pet.backgroundDropped > 0.0) {
+        EXPECT_GE(double(backgroundDropped) / double(background), pet.backgroundDropped)
+            << pet.photo << ": the ground";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PetPhotoCutout,
+    testing::Values(
+        // Close-ups: the face filling the frame, its fur reaching the edges.
+        PetPhotoCase{"chelsea", QRect(115, 70, 195, 165), 0.9, 0.0},
+        PetPhotoCase{"grey-tabby", QRect(100, 65, 200, 140), 0.9, 0.0},
+        PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.0},
+        PetPhotoCase{"ginger-kitten-face", QRect(120, 200, 180, 130), 0.9, 0.0},
+        PetPhotoCase{"patched-cat-face", QRect(200, 160, 100, 90), 0.9, 0.9},
+        PetPhotoCase{"shepherd-head", QRect(175, 145, 85, 105), 0.9, 0.9},
+        // Whole animals on the ground: the body kept with the head, the ground dropped.
+        PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.0},
+        PetPhotoCase{"ginger-kitten", QRect(165, 100, 70, 50), 0.9, 0.0},
+        PetPhotoCase{"patched-cat", QRect(110, 90, 50, 30), 0.9, 0.9},
+        PetPhotoCase{"black-dog-woods", QRect(168, 95, 22, 20), 0.8, 0.95},
+        PetPhotoCase{"black-dog-floor", QRect(170, 130, 75, 95), 0.9, 0.9},
+        PetPhotoCase{"rabbit", QRect(130, 60, 90, 70), 0.9, 0.9}),
+    [](const testing::TestParamInfo<PetPhotoCase>& tested) {
+        std::string name = tested.param.photo;
+        std::ranges::replace(name, '-', '_');
+        return name;
+    });
+
+TEST(CutoutEngine, RefusesWhenOnlyDetailsAwayFromTheMiddleStandOut) {
+    // Grey fur with two green eyes either side of the middle and nothing else that stands out:
+    // a cutout of the eyes alone would drop the animal around them.
+    QImage photo(160, 120, QImage::Format_RGBA8888_Premultiplied);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> grain(110, 150);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const int v = grain(random);
+            const bool eye = std::hypot(x - 45, y - 60) <= 9 || std::hypot(x - 115, y - 60) <= 9;
+            photo.setPixel(x, y, eye ? qRgba(90, 200, 60, 255) : qRgba(v, v - 4, v - 8, 255));
+        }
+    }
+    EXPECT_TRUE(isNoForeground(CutoutEngine::foregroundMask(photo)));
+}
 
 TEST(CutoutEngine, FindsTheAnimalOnAContrastingGround) {
     const QImage photo = animalOnGrass(240, 180);

@@ -49,8 +49,8 @@ TEST(SettingsWindowOnADesktop, AUserStartsFocusTypesALengthAndSwitchesTheLanguag
     SessionColumn* sessionColumn = view.sessionColumn();
     PreferencesColumn* preferencesColumn = view.preferencesColumn();
 
-    // "Start focus".
-    ASSERT_EQ(sessionColumn->primaryButton()->text(), QStringLiteral("Start focus"));
+    // "Start Focus".
+    ASSERT_EQ(sessionColumn->primaryButton()->text(), QStringLiteral("Start Focus"));
     ASSERT_TRUE(click(sessionColumn->primaryButton()));
     ASSERT_TRUE(waitFor([&] { return model.machine().phase() == SessionPhase::working; }));
     EXPECT_TRUE(waitFor([&] { return sessionColumn->primaryButton()->text() == "Pause timer"; }));

@@ -116,9 +116,9 @@ TEST_F(AppDelegateTest, TheTrayMenuFollowsThePhaseAndRunsItsCommands) {
         }
         return result;
     };
-    ASSERT_TRUE(texts().contains(QStringLiteral("Start focus")));
+    ASSERT_TRUE(texts().contains(QStringLiteral("Start Focus")));
     for (QAction* action : delegate->trayMenu()->actions()) {
-        if (action->text() == QStringLiteral("Start focus")) {
+        if (action->text() == QStringLiteral("Start Focus")) {
             action->trigger();
             break;
         }

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -10,9 +11,10 @@
 namespace {
 
 const QString entryFolder = QStringLiteral(DOZEL_BINARY_DIR "/desktop-entry");
+const QString entryPath = entryFolder + QStringLiteral("/applications/io.dozel.Dozel.desktop");
 
 QStringList entryLines() {
-    QFile file(entryFolder + QStringLiteral("/applications/io.dozel.Dozel.desktop"));
+    QFile file(entryPath);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -53,6 +55,20 @@ TEST(DesktopEntryTest, NamesTheApplicationInEveryLanguage) {
                                     L10n::text(QStringLiteral("原创桌面休息伙伴"), language))));
     }
     EXPECT_EQ(lines.filter(QStringLiteral("Comment")).size(), 10);
+}
+
+// What software centres and menus check before they list the entry: the distribution's own
+// validator, which refuses a version of the format it does not know, among much else.
+TEST(DesktopEntryTest, PassesTheDesktopFileValidator) {
+    QProcess validator;
+    validator.setProcessChannelMode(QProcess::MergedChannels);
+    validator.start(QStringLiteral("desktop-file-validate"), {entryPath});
+    ASSERT_TRUE(validator.waitForFinished(30'000)) << "desktop-file-validate (desktop-file-utils)";
+    const QByteArray said = validator.readAll();
+    EXPECT_EQ(validator.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(validator.exitCode(), 0) << said.constData();
+    // Hints and warnings count too: the entry should give the validator nothing to say.
+    EXPECT_EQ(said, QByteArray()) << said.constData();
 }
 
 TEST(DesktopEntryTest, DrawsTheIconAtEveryHicolorSize) {

@@ -83,7 +83,7 @@ TEST_F(StatusMenuTest, HoldsTheCommandsOfEachPhase) {
     };
 
     EXPECT_EQ(shown(StatusMenu::items(model)),
-              menu({{QStringLiteral("Start focus"), ShellAction::start, true, {}}, call}))
+              menu({{QStringLiteral("Start Focus"), ShellAction::start, true, {}}, call}))
         << "idle: no stop item";
     model.start();
     EXPECT_EQ(shown(StatusMenu::items(model)),

@@ -121,8 +121,13 @@ bool ShellDesktop::start(QProcess& process, const QString& program, const QStrin
 }
 
 QProcess& ShellDesktop::launch(const QStringList& arguments) {
+    return launch(arguments, environment());
+}
+
+QProcess& ShellDesktop::launch(const QStringList& arguments,
+                               const QProcessEnvironment& environment) {
     auto& process = *processes.emplace_back(std::make_unique<QProcess>());
-    process.setProcessEnvironment(environment());
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(homePath());
     process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
     process.waitForStarted(30'000);

@@ -62,8 +62,10 @@ public:
     // English, and no platform chosen by the environment.
     QProcessEnvironment environment() const;
 
-    // Starts `dozel` with the arguments; the session stops it at the end if it still runs.
+    // Starts `dozel` with the arguments, in `environment()` or another; the session stops it at
+    // the end if it still runs.
     QProcess& launch(const QStringList& arguments);
+    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& environment);
 
     // Runs a tool of the X server (xdotool, xwininfo ...) against this display.
     QByteArray tool(const QString& program, const QStringList& arguments) const;

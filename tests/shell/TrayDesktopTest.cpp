@@ -6,6 +6,7 @@
 
 #include <QDBusArgument>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -127,16 +128,16 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
         return all;
     };
 
-    auto menu = menuWith(QStringLiteral("Start focus"));
+    auto menu = menuWith(QStringLiteral("Start Focus"));
     ASSERT_FALSE(menu.empty());
     EXPECT_FALSE(menu.front().enabled) << "the phase line";
     EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Ready when you are · 25:00")))
         << menu.front().label.toStdString();
-    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Start focus"), true, {}}, call}))
+    EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Start Focus"), true, {}}, call}))
         << describe(menu).toStdString();
 
-    // Choosing "Start focus" starts the timer.
-    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    // Choosing "Start Focus" starts the timer.
+    ASSERT_TRUE(panel.click(QStringLiteral("Start Focus")));
     menu = menuWith(QStringLiteral("Pause timer"));
     EXPECT_EQ(commands(menu), expected({{0, QStringLiteral("Pause timer"), true, {}}, call, stop}));
     EXPECT_TRUE(menu.front().label.startsWith(QStringLiteral("Focus time · ")));
@@ -157,7 +158,7 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
     if (!menu.empty() && menu.front().label.startsWith(QStringLiteral("The cat went back"))) {
         EXPECT_EQ(commands(menu), expected({callOff, stop}));
     }
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
 
     ASSERT_TRUE(panel.click(QStringLiteral("Quit Dozel")));
     ASSERT_TRUE(finishes(dozel));
@@ -182,21 +183,21 @@ TEST_F(TrayMenuTest, ACompleteBreakCanOnlyBeStopped) {
     EXPECT_FALSE(entry(QStringLiteral("Call the cat now")).enabled);
     EXPECT_TRUE(entry(QStringLiteral("Stop this round")).enabled);
     ASSERT_TRUE(panel.click(QStringLiteral("Stop this round")));
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
     dozel.terminate();
     ASSERT_TRUE(finishes(dozel));
 }
 
 TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
     QProcess& dozel = launch({QStringLiteral("--demo")});
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
     const auto animalShown = [&] {
         const auto panel = desktop.findWindow(
             [](const XWindow& window) { return window.title == u"Dozel Break Cat"; });
         return panel && desktop.isViewable(panel->id);
     };
     EXPECT_FALSE(animalShown());
-    ASSERT_TRUE(panel.click(QStringLiteral("Start focus")));
+    ASSERT_TRUE(panel.click(QStringLiteral("Start Focus")));
     QElapsedTimer focus;
     focus.start();
     ASSERT_TRUE(waitFor(animalShown)) << "the animal comes at the end of the focus period";
@@ -205,7 +206,7 @@ TEST_F(TrayMenuTest, TheDemoTakesItsBreakOnTimeAndKeepsNothing) {
     rest.start();
     ASSERT_TRUE(waitFor([&] { return !animalShown(); })) << "the animal leaves after the break";
     EXPECT_GE(rest.elapsed(), 19'500) << "the demo's break is 20 s";
-    menuWith(QStringLiteral("Start focus"));
+    menuWith(QStringLiteral("Start Focus"));
 
     dozel.terminate();
     ASSERT_TRUE(finishes(dozel));
@@ -241,6 +242,68 @@ TEST(SingleInstanceDesktopTest, ASecondLaunchBringsBackTheFirstOnesSettingsWindo
     desktop.tool(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(finishes(first));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Without a session bus the per-user lock keeps it to one Dozel: a second launch, without a bus
+// or beside a Dozel that has none, says so and ends, and the first one runs on.
+TEST(SingleInstanceDesktopTest, WithoutASessionBusASecondLaunchSaysTheFirstRuns) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = false});
+    ASSERT_TRUE(desktop.isReady());
+    QProcessEnvironment busless = desktop.environment();
+    busless.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent/dozel-test-session-bus"));
+    const auto settingsWindows = [&] {
+        int count = 0;
+        for (const XWindow& window : desktop.windows())
+            count += isSettingsWindow(window) && desktop.isViewable(window.id) ? 1 : 0;
+        return count;
+    };
+
+    QProcess& first = desktop.launch({}, busless);
+    ASSERT_TRUE(waitFor([&] { return settingsWindows() == 1; }))
+        << first.readAllStandardError().constData();
+    EXPECT_TRUE(QFileInfo::exists(desktop.homePath(QStringLiteral("runtime/io.dozel.Dozel.lock"))));
+
+    // Without a bus, and with one (the first is not on it): either way the lock tells.
+    for (const bool withBus : {false, true}) {
+        SCOPED_TRACE(withBus ? "with a bus" : "without a bus");
+        QProcess& second = desktop.launch({}, withBus ? desktop.environment() : busless);
+        ASSERT_TRUE(finishes(second));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(second.readAllStandardError().contains("Dozel is already running.\n"));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_EQ(settingsWindows(), 1);
+    }
+
+    // Once the first has ended, the next launch is the one Dozel.
+    first.terminate();
+    ASSERT_TRUE(finishes(first));
+    QProcess& next = desktop.launch({}, busless);
+    EXPECT_TRUE(waitFor([&] { return settingsWindows() == 1; }));
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// A Dozel that holds the bus's name but does not answer (stopped here) is not waited on for
+// ever: the second launch gives up, says so in the person's language and fails.
+TEST(SingleInstanceDesktopTest, ASecondLaunchSaysWhenTheFirstDoesNotAnswer) {
+    ShellDesktop desktop({.windowManager = true, .xembedTray = false});
+    ASSERT_TRUE(desktop.isReady());
+    QProcess& first = desktop.launch({});
+    ASSERT_TRUE(waitFor([&] { return desktop.findWindow(isSettingsWindow).has_value(); }))
+        << first.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QProcessEnvironment german = desktop.environment();
+    german.insert(QStringLiteral("DOZEL_LANGUAGE"), QStringLiteral("de"));
+    QProcess& second = desktop.launch({}, german);
+    const bool ended = finishes(second);
+    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("Ein anderes Dozel läuft, reagiert aber nicht.\n")))
+        << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 } // namespace

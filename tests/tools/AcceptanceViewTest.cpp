@@ -2,6 +2,7 @@
 
 #include "localization/L10n.h"
 #include "model/DozelModel.h"
+#include "style/buttons/PaperButton.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "tools/common/EventPump.h"
 #include "tools/render/PreviewRenderer.h"
@@ -283,7 +284,8 @@ TEST(AcceptanceView, ButtonsFollowTheRunsState) {
 }
 
 // Every text of the window is whole, at the start and after a run that left every kind of
-// result, in the long languages and the CJK ones: no label is cut below its last line.
+// result, in the long languages and the CJK ones: no label is cut below its last line and no
+// button's label is cut short.
 class AcceptanceViewLanguages : public testing::TestWithParam<AppLanguage> {
 protected:
     void SetUp() override {
@@ -304,6 +306,11 @@ protected:
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_LE(label->heightForWidth(label->width()), label->height());
             EXPECT_LE(label->geometry().right(), AcceptanceView::width - 34);
+        }
+        for (const PaperButton* button : view.findChildren<PaperButton*>()) {
+            if (!button->isHidden()) {
+                EXPECT_TRUE(button->showsWholeLabel()) << button->text().toStdString();
+            }
         }
         view.hide();
     }
@@ -355,7 +362,8 @@ TEST_P(AcceptanceViewLanguages, EveryTextIsWholeAtTheStartAndAfterARun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AcceptanceViewLanguages,
-    testing::Values(AppLanguage::english, AppLanguage::german, AppLanguage::russian,
+    testing::Values(AppLanguage::english, AppLanguage::german, AppLanguage::french,
+                    AppLanguage::spanish, AppLanguage::brazilianPortuguese, AppLanguage::russian,
                     AppLanguage::japanese, AppLanguage::simplifiedChinese),
     [](const testing::TestParamInfo<AppLanguage>& param) {
         return toRaw(param.param).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();

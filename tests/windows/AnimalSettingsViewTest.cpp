@@ -37,7 +37,7 @@ TEST_F(AnimalWindow, TheDefaultCatShowsOnlyThePlateAndHasNothingToRestore) {
     EXPECT_FALSE(window.restoreButton()->isEnabled());
 
     model->selectBuiltinCat(BuiltinCat::drawn);
-    EXPECT_EQ(window.captionText(), "Current: original sleeping cat");
+    EXPECT_EQ(window.captionText(), "Current: Dozel's sleeping cat");
     EXPECT_FALSE(shown(window.infoButton()));
     EXPECT_TRUE(window.restoreButton()->isEnabled());
     window.restoreButton()->click();
@@ -247,8 +247,9 @@ TEST_F(AnimalWindow, APhotoFileOrAPackFolderDroppedOnTheWindowIsImported) {
     EXPECT_FALSE(drop(photoPath));
 }
 
-// Every state the review set looks at, in a long, a Cyrillic and a CJK language beside English:
-// every one-line title shows whole. With DOZEL_REVIEW_DIR set the pictures are kept.
+// Every state the review set looks at, in two long, a Cyrillic and a CJK language beside
+// English: every one-line title and every button's label shows whole. With DOZEL_REVIEW_DIR set
+// the pictures are kept.
 class AnimalWindowReview : public AnimalWindowFixture,
                            public testing::WithParamInterface<AppLanguage> {};
 
@@ -324,7 +325,8 @@ TEST_P(AnimalWindowReview, EveryStateShowsItsWholeTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, AnimalWindowReview,
                          testing::Values(AppLanguage::english, AppLanguage::german,
-                                         AppLanguage::russian, AppLanguage::japanese),
+                                         AppLanguage::french, AppLanguage::russian,
+                                         AppLanguage::japanese),
                          [](const auto& language) {
                              return toRaw(language.param).replace('-', '_').toStdString();
                          });

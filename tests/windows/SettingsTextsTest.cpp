@@ -38,7 +38,7 @@ TEST(SettingsTexts, ThePrimaryButtonFollowsThePhase) {
         bool onDismissShortcut;
     };
     const std::vector<Row> rows{
-        {SessionPhase::idle, false, QStringLiteral("Start focus"), Operation::start, true, true,
+        {SessionPhase::idle, false, QStringLiteral("Start Focus"), Operation::start, true, true,
          false},
         {SessionPhase::working, false, QStringLiteral("Pause timer"), Operation::pause, true, true,
          false},

@@ -41,7 +41,7 @@ TEST_F(SettingsView_, EveryPhaseShowsItsButtonsAndStates) {
         bool chipsEnabled;
     };
     const std::vector<Row> rows{
-        {"idle", [](DozelModel&) {}, "Start focus", true, false, "Call the cat now", true, true},
+        {"idle", [](DozelModel&) {}, "Start Focus", true, false, "Call the cat now", true, true},
         {"working", [](DozelModel& m) { m.start(); }, "Pause timer", true, true, "Call the cat now",
          true, true},
         {"paused",
@@ -139,7 +139,7 @@ TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {
 
     picker->activated(0);
     EXPECT_EQ(model->languageOverride(), std::nullopt);
-    EXPECT_EQ(window.sessionColumn()->primaryButton()->text(), QStringLiteral("Start focus"));
+    EXPECT_EQ(window.sessionColumn()->primaryButton()->text(), QStringLiteral("Start Focus"));
 }
 
 TEST_F(SettingsView_, TheTickNeitherRebuildsNorDisturbsEditing) {

@@ -39,8 +39,8 @@ constexpr double greyChroma = 3.0;
 // The background must hold at least this share of the visible pixels.
 constexpr double minimumShare = 0.005;
 // A subject smaller than this share of the visible pixels is a detail of the ground, not what
-// the photo shows.
-constexpr double minimumSubjectShare = 0.05;
+// the photo shows. A dog seen whole across a wood can take as little as 4 % of the frame.
+constexpr double minimumSubjectShare = 0.015;
 // Subject and background whose colour histograms share at least this much were not told apart.
 constexpr double maximumOverlap = 0.6;
 // How much a result loses for each share of the frame's edge it claims: a subject may touch the
@@ -57,6 +57,15 @@ constexpr double smallSubjectShare = 0.25;
 // A subject less sharp than its ground by this factor or more was seen close up: the ground is
 // the rest of the animal.
 constexpr double closeUpFocus = 1.5;
+// How much less than the best result a close-up's reading may be trusted and still be taken: it
+// pays the frame's penalty for the fur along the frame, which is the rest of the animal.
+constexpr double closeUpMargin = 0.08;
+// A pet photo frames its animal: a result that leaves the middle of the frame (a disc of this
+// reach, as a share of the short side) mostly to the background found a detail or the ground
+// instead, such as a cat's two eyes or the floor around a dog, and is trusted much less.
+constexpr double middleReach = 0.08;
+constexpr double middleShare = 0.5;
+constexpr double middlePenalty = 0.4;
 // Pieces of the subject smaller than this share of the largest piece are specks of the ground.
 constexpr double keptPieceShare = 0.15;
 // Enclosed gaps smaller than this share of the image are texture, not holes in the subject.
@@ -217,8 +226,25 @@ cv::Mat guidedFilter(const cv::Mat& guide, const cv::Mat& mask, int radius, doub
 struct Judging {
     cv::Mat visible;
     int visibleCount = 0;
+    cv::Mat middle;    // 255 on a small disc at the middle of the frame
     cv::Mat sharpness; // CutoutSeeds::focusMap of the working copy
+    std::uint64_t chance = defaultChance;
 };
+
+// Whether a subject holds most of the middle of the frame.
+bool holdsTheMiddle(const cv::Mat& subject, const Judging& judging) {
+    const int middleCount = cv::countNonZero(judging.middle & judging.visible);
+    return middleCount == 0 ||
+           cv::countNonZero(subject & judging.middle) >= middleShare * middleCount;
+}
+
+// A small part of the photo away from its middle is what is left when the segmentation found
+// only details of the animal (its two eyes, the tip of its tongue) or of the ground. Published,
+// such a cutout would show the details floating and drop the animal, so the photo is refused.
+bool isAStrayDetail(const cv::Mat& subject, const Judging& judging) {
+    return !holdsTheMiddle(subject, judging) &&
+           cv::countNonZero(subject) < smallSubjectShare * judging.visibleCount;
+}
 
 // One segmentation of the working copy from one seeding, and how far it can be trusted.
 class Candidate {
@@ -233,7 +259,8 @@ public:
     // One more round of learning the colour models and cutting the graph.
     void refine(const GrabCut::Image& segmentation, const cv::Mat& image, const Judging& judging) {
         if (!models) {
-            cv::theRNG() = cv::RNG(randomSeed); // the colour models start from a k-means clustering
+            cv::theRNG() = cv::RNG(
+                randomSeed + judging.chance); // the colour models start from a k-means clustering
             models = segmentation.initialModels(labels);
         }
         segmentation.iterate(labels, *models);
@@ -265,6 +292,9 @@ private:
                 framePenalty * frameShare(subjectMask, visible) + focusWeight * std::log(sharperBy);
         const double share = double(subjectCount) / judging.visibleCount;
         trust += smallSubjectWeight * std::min(0.0, std::log(share / smallSubjectShare));
+        if (!holdsTheMiddle(subjectMask, judging)) {
+            trust -= middlePenalty;
+        }
     }
 
     cv::Mat labels; // GrabCut's
@@ -274,7 +304,8 @@ private:
     double sharperBy = 1.0;
 };
 
-std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop) {
+std::expected<std::vector<float>, Failure> segment(const QImage& image, std::stop_token stop,
+                                                   std::uint64_t chance) {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull() || rgba.width() < 1 || rgba.height() < 1) {
         return std::unexpected(BackgroundRemovalError::invalidResult());
@@ -329,8 +360,12 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     }
     cv::Mat grey;
     cv::cvtColor(working.colour, grey, cv::COLOR_RGB2GRAY);
-    const Judging judging{visible, visibleCount, CutoutSeeds::focusMap(grey)};
-    const CutoutSeeds::Seeder seeder(seen, colourful);
+    cv::Mat middle = cv::Mat::zeros(visible.size(), CV_8U);
+    cv::circle(middle, cv::Point(middle.cols / 2, middle.rows / 2),
+               std::max(1, int(std::lround(middleReach * std::min(middle.cols, middle.rows)))),
+               cv::Scalar(255), cv::FILLED);
+    const Judging judging{visible, visibleCount, middle, CutoutSeeds::focusMap(grey), chance};
+    const CutoutSeeds::Seeder seeder(seen, colourful, chance);
     const GrabCut::Image segmentation(seen);
     // Every seeding gets one round; only the most trusted result is worth the further ones.
     std::optional<Candidate> best;
@@ -353,15 +388,15 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
     cv::Mat subject;
-    if (best->focusRatio() * closeUpFocus < 1.0) {
-        // The ground around the best subject is clearly sharper than the subject itself: the
-        // camera had it in focus as well. In a close-up that ground is the rest of the animal,
-        // fur around a face that fills the frame, so the subject is let reach the frame.
-        Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
-        closeUp.refine(segmentation, seen, judging);
-        if (closeUp.score() >= 0.0) {
-            subject = closeUp.subject().clone();
-        }
+    // A close-up's subject reaches the frame, which every other seeding takes for background.
+    // Its reading is taken when it is trusted about as much as the best one, or when the ground
+    // around the best subject is clearly sharper than the subject itself: the camera had that
+    // ground in focus as well, and in a close-up it is the rest of the animal.
+    Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
+    closeUp.refine(segmentation, seen, judging);
+    if (closeUp.score() >= 0.0 && (best->score() - closeUp.score() <= closeUpMargin ||
+                                   best->focusRatio() * closeUpFocus < 1.0)) {
+        subject = closeUp.subject().clone();
     }
     if (subject.empty()) {
         for (int round = 1; round < (colourful ? colourRounds : greyRounds); ++round) {
@@ -382,7 +417,8 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     if (stop.stop_requested()) {
         return std::unexpected(CutoutCancelled{});
     }
-    if (colourOverlap(seen, subject, visible, 16) >= maximumOverlap) {
+    if (colourOverlap(seen, subject, visible, 16) >= maximumOverlap ||
+        isAStrayDetail(subject, judging)) {
         return std::unexpected(BackgroundRemovalError::noForeground());
     }
 
@@ -411,8 +447,8 @@ bool isAvailable() {
     return true;
 }
 
-std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
-                                                          std::stop_token stop) {
+std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image, std::stop_token stop,
+                                                          std::uint64_t chance) {
     // The segmentation works on a copy of a few thousand pixels and its steps are short: OpenCV's
     // worker threads would only add their waking and waiting to the CPU time the cutout costs,
     // and the program uses OpenCV for nothing else. Every step gives the same pixels either way.
@@ -422,7 +458,7 @@ std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
     }();
     (void)singleThreaded;
     try {
-        return segment(image, std::move(stop));
+        return segment(image, std::move(stop), chance);
     } catch (const cv::Exception& error) {
         return std::unexpected(
             BackgroundRemovalError::engineFailure(QString::fromStdString(error.what())));
@@ -442,7 +478,8 @@ bool isAvailable() {
     return false;
 }
 
-std::expected<std::vector<float>, Failure> foregroundMask(const QImage&, std::stop_token) {
+std::expected<std::vector<float>, Failure> foregroundMask(const QImage&, std::stop_token,
+                                                          std::uint64_t) {
     return std::unexpected(BackgroundRemovalError::unsupportedSystem());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <expected>
 #include <stop_token>
 #include <variant>
@@ -21,10 +22,15 @@ using Failure = std::variant<BackgroundRemovalError, CutoutCancelled>;
 
 // One value from 0 to 1 per pixel of `image`, row by row from the top: how much of the pixel
 // belongs to the subject, soft along its edge. Pixels that are already (nearly) transparent
-// count as background. Fails with noForeground when nothing stands apart from the background,
-// engineFailure when the segmentation breaks down, or CutoutCancelled once `stop` is requested
-// (looked at between the rounds of the work).
+// count as background. Fails with noForeground when nothing stands apart from the background or
+// all that does is a small detail away from the middle of the frame (a cutout of it would drop
+// the animal around it), engineFailure when the segmentation breaks down, or CutoutCancelled once
+// `stop` is requested (looked at between the rounds of the work). `chance` picks the random
+// starts of the colour clustering; the program always uses the default, and the benchmark varies
+// it to show how much a result owes to them.
+inline constexpr std::uint64_t defaultChance = 0;
 std::expected<std::vector<float>, Failure> foregroundMask(const QImage& image,
-                                                          std::stop_token stop = {});
+                                                          std::stop_token stop = {},
+                                                          std::uint64_t chance = defaultChance);
 
 } // namespace CutoutEngine

@@ -68,7 +68,7 @@ cv::Mat centrePrior(cv::Size size) {
 }
 
 // How far each pixel's colour lies from the nearest colour group found along the frame.
-cv::Mat borderContrast(const cv::Mat& image, bool colourful) {
+cv::Mat borderContrast(const cv::Mat& image, bool colourful, std::uint64_t chance) {
     cv::Mat space;
     if (colourful) {
         // Brightness apart from two colour differences. Not Lab: OpenCV builds Lab's tables in
@@ -93,7 +93,7 @@ cv::Mat borderContrast(const cv::Mat& image, bool colourful) {
     const int groups = std::min(borderColourGroups, samples.rows);
     cv::Mat labels;
     cv::Mat centres;
-    cv::theRNG() = cv::RNG(randomSeed);
+    cv::theRNG() = cv::RNG(randomSeed + chance);
     cv::kmeans(samples, groups, labels, cv::TermCriteria(cv::TermCriteria::MAX_ITER, 10, 0), 1,
                cv::KMEANS_PP_CENTERS, centres);
 
@@ -162,11 +162,12 @@ cv::Mat greyFeatures(const cv::Mat& grey) {
     return features;
 }
 
-Seeder::Seeder(const cv::Mat& image, bool colourful)
+Seeder::Seeder(const cv::Mat& image, bool colourful, std::uint64_t chance)
     : size(image.size())
     , centre(centrePrior(image.size())) {
     focus = focusMap(greyOf(image, colourful));
-    const cv::Mat unlike = (normalised(borderContrast(image, colourful)) + normalised(focus)) * 0.5;
+    const cv::Mat unlike =
+        (normalised(borderContrast(image, colourful, chance)) + normalised(focus)) * 0.5;
     distinct = unlike * (1.0 - centreWeight) + centre * centreWeight;
 }
 

@@ -3,6 +3,7 @@
 #ifdef DOZEL_HAVE_CUTOUT_ENGINE
 
 #include <array>
+#include <cstdint>
 #include <opencv2/core.hpp>
 
 // Where the cutout first looks for the subject. A pet photo gives its subject away in more than
@@ -20,8 +21,8 @@ enum class Seeding {
     distinctNarrow,
     // Everything is probably subject; only the most blurred or plainest parts of the band along
     // the frame are surely background: a close-up's subject fills the frame wherever the camera
-    // had it in focus. Not among allSeedings: the engine tries it only on a photo that looks like
-    // such a close-up.
+    // had it in focus. Not among allSeedings: the engine weighs its reading apart, since it pays
+    // the penalty for claiming the frame that the others avoid.
     closeUp,
 };
 
@@ -49,7 +50,8 @@ class Seeder {
 public:
     // `image` (CV_8UC3) holds the colours the segmentation sees: for a colour photo its RGB, for a
     // grey one greyFeatures; `colourful` tells which.
-    Seeder(const cv::Mat& image, bool colourful);
+    // `chance` picks the random start of the clustering of the frame's colours.
+    Seeder(const cv::Mat& image, bool colourful, std::uint64_t chance);
 
     cv::Mat labels(Seeding seeding) const;
 

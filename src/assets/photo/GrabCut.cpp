@@ -21,6 +21,11 @@ constexpr double certain = 9.0 * gamma;
 constexpr double singularDeterminant = 1e-6;
 constexpr double addedVariance = 0.01;
 constexpr int kMeansIterations = 10;
+// The clustering that starts the models begins from random centres, and one start decides which
+// of two nearly equal readings a photo gets: the sofa dog of bench/data/cutout kept all of
+// itself with some starts and only its face with others. The most compact of four clusterings
+// no longer depends on the start there, at a few milliseconds a cut.
+constexpr int kMeansAttempts = 4;
 
 cv::Vec3d colourAt(const cv::Mat& image, int x, int y) {
     const cv::Vec3b& pixel = image.at<cv::Vec3b>(y, x);
@@ -161,8 +166,8 @@ Models Image::initialModels(const cv::Mat& labels) const {
         const cv::Mat data(int(samples.size()), 3, CV_32F, samples.data());
         cv::Mat clusters;
         cv::kmeans(data, std::min(ColourModel::components, int(samples.size())), clusters,
-                   cv::TermCriteria(cv::TermCriteria::MAX_ITER, kMeansIterations, 0.0), 1,
-                   cv::KMEANS_PP_CENTERS);
+                   cv::TermCriteria(cv::TermCriteria::MAX_ITER, kMeansIterations, 0.0),
+                   kMeansAttempts, cv::KMEANS_PP_CENTERS);
         ColourModel::Learning learning;
         for (size_t i = 0; i < samples.size(); ++i) {
             const cv::Vec3f& sample = samples[i];

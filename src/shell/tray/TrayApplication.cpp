@@ -2,7 +2,9 @@
 
 #include "platform/session/SessionBusInstance.h"
 #include "platform/session/TerminationSignals.h"
+#include "platform/session/UserInstanceLock.h"
 #include "shell/tray/AppDelegate.h"
+#include "shell/tray/InstanceClaim.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,24 +17,21 @@ int run(QApplication& application, bool demo) {
     // Closing the last window leaves the application in the tray; only quitting ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The name is taken before anything is read, so a second launch never touches the stores.
-    // A demo runs beside a normal instance and takes no name.
+    // The name and the lock are taken before anything is read, so a second launch never touches
+    // the stores. A demo runs beside a normal instance and takes neither.
     QPointer<AppDelegate> delegate;
-    std::optional<SessionBusInstance> instance;
+    std::optional<SessionBusInstance> sessionBus;
+    std::optional<UserInstanceLock> userLock;
     if (!demo) {
-        instance.emplace();
-        switch (instance->claim([&delegate] {
+        sessionBus.emplace();
+        userLock.emplace();
+        const auto steppedAside = InstanceClaim::settle(*sessionBus, *userLock, [&delegate] {
             if (delegate) {
                 delegate->showSettings();
             }
-        })) {
-        case SingleInstance::Claim::forwarded:
-            return 0;
-        case SingleInstance::Claim::refused:
-            return 1;
-        case SingleInstance::Claim::first:
-        case SingleInstance::Claim::alone:
-            break;
+        });
+        if (steppedAside) {
+            return *steppedAside;
         }
     }
 

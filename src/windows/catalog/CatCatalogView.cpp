@@ -16,11 +16,14 @@
 #include "windows/kit/WindowInk.h"
 #include "windows/settings/SettingsPaper.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,7 +120,7 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     error->setPalette(stamp);
     layout->addWidget(error);
 
-    auto* scroll = new QScrollArea;
+    scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,6 +142,18 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     // The scroll area gives its widget a background of its own; the list is on the sheet.
     list->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
+    // The scroll bar's column stays free of rows while the bar is hidden, so the rows keep their
+    // width and a click where the arrows were finds no button.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        const int gutter =
+            maximum > 0 ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+        listLayout->setContentsMargins(0, 0, gutter, 0);
+    });
+    listLayout->setContentsMargins(0, 0, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    watchPlacement(scroll);
+    watchPlacement(list);
+    rowButtonsPlaced.start();
 
     layout->addWidget(SettingsPaper::divider());
     footer = text(dozelType(11, FontWeight::regular), true);
@@ -198,6 +213,32 @@ std::vector<CatalogRow*> CatCatalogView::rows() const {
     return all;
 }
 
+bool CatCatalogView::rowButtonsSettled() const {
+    return rowButtonsPlaced.hasExpired(QApplication::doubleClickInterval());
+}
+
+void CatCatalogView::watchPlacement(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+bool CatCatalogView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+        rowButtonsPlaced.start();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The press was aimed at what was here a moment ago.
+        if (qobject_cast<QAbstractButton*>(watched) && !rowButtonsSettled())
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 CatalogRow* CatCatalogView::row(const QString& id) const {
     for (CatalogRow* row : rows()) {
         if (row->id() == id)
@@ -221,7 +262,10 @@ void CatCatalogView::rebuildRows() {
     builtInstalledIDs = installedIDs;
 
     // Everything between the empty note and the closing stretch goes; a row whose button led
-    // here finishes its click first.
+    // here finishes its click first. A focus inside the list stays in it rather than passing
+    // from each going button to the next.
+    if (list->isAncestorOf(QApplication::focusWidget()))
+        scroll->setFocus(Qt::OtherFocusReason);
     while (listLayout->count() > 2) {
         QLayoutItem* item = listLayout->takeAt(1);
         if (QWidget* widget = item->widget()) {
@@ -237,8 +281,15 @@ void CatCatalogView::rebuildRows() {
     entryRows.clear();
     installedRows.clear();
     int at = 1;
+    const auto watchRow = [this](CatalogRow* row) {
+        for (QWidget* widget :
+             {static_cast<QWidget*>(row), static_cast<QWidget*>(row->actionButton()),
+              static_cast<QWidget*>(row->removeButton())})
+            watchPlacement(widget);
+    };
     for (const CatCatalogEntry& entry : catalog->entries()) {
         auto* row = new CatalogRow(*catalog, model, entry);
+        watchRow(row);
         listLayout->insertWidget(at++, row);
         listLayout->insertWidget(at++, SettingsPaper::divider());
         entryRows.push_back(row);
@@ -248,6 +299,7 @@ void CatCatalogView::rebuildRows() {
         installedLabel->show();
         for (const QString& id : installedIDs) {
             auto* row = new CatalogRow(*catalog, model, id);
+            watchRow(row);
             listLayout->insertWidget(at++, row);
             listLayout->insertWidget(at++, SettingsPaper::divider());
             installedRows.push_back(row);
@@ -340,6 +392,9 @@ void CatalogRow::build(bool catalogEntry) {
     actions->addWidget(action);
     removal = new PaperChipButton(QString(), false);
     actions->addWidget(removal);
+    // Reached by Tab, never kept from a click: a key pressed later goes elsewhere.
+    action->setFocusPolicy(Qt::TabFocus);
+    removal->setFocusPolicy(Qt::TabFocus);
     layout->addLayout(actions);
     layout->setAlignment(actions, catalogEntry ? Qt::AlignTop : Qt::AlignVCenter);
 
@@ -348,6 +403,18 @@ void CatalogRow::build(bool catalogEntry) {
             this->controller.install(*this->entry);
     });
     connect(removal, &QAbstractButton::clicked, this, [this] { this->controller.remove(catID); });
+}
+
+void CatalogRow::setButtonShown(QAbstractButton* button, bool shown) {
+    if (!shown && button->hasFocus()) {
+        for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
+                area->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    setShown(button, shown);
 }
 
 void CatalogRow::setEntry(const CatCatalogEntry& newEntry) {
@@ -391,11 +458,11 @@ void CatalogRow::refresh() {
     setTextIfChanged(status, L10n::text(busy ? "正在下载…" : "已安装"));
 
     const bool offersInstall = shown == Action::download || shown == Action::update;
-    setShown(action, offersInstall);
+    setButtonShown(action, offersInstall);
     setTextIfChanged(action, L10n::text(shown == Action::update ? "更新" : "下载"));
     action->setEnabled(editable && !changing);
 
-    setShown(removal, shown == Action::installed);
+    setButtonShown(removal, shown == Action::installed);
     setTextIfChanged(removal, L10n::text("移除"));
     // Remove stays pressable while another cat downloads; the controller then does nothing.
     removal->setEnabled(editable);

@@ -4,6 +4,7 @@
 #include "assets/catalog/CatCatalogController.h"
 #include "assets/catalog/CatCatalogLocation.h"
 
+#include <QElapsedTimer>
 #include <QSize>
 #include <QTimer>
 #include <QUrl>
@@ -19,6 +20,7 @@ class FittedLabel;
 class FocusRing;
 class QAbstractButton;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // The content of the catalog window: the cats of the online catalog and the cats installed from
@@ -30,6 +32,13 @@ class QVBoxLayout;
 // Buttons that change the installed cats are disabled while the animal may not change, and
 // while any window's install runs. A controller still installing when its view goes finishes
 // that install before it goes too.
+//
+// A cat is removed only by a click on its own Remove button: nothing of a row sits where the
+// scroll bar shows, so a click meant for its arrows never lands on a button when the bar hides;
+// a row button that has just come under the pointer (the list changed or scrolled) takes no
+// click for a double-click's time, so a repeated click never reaches the next row's button; and
+// the row buttons take the keyboard focus only by Tab and never inherit it from a button that
+// goes, so a key pressed later never removes a cat nobody chose.
 class CatCatalogView final : public QWidget {
     Q_OBJECT
 
@@ -55,14 +64,20 @@ public:
     // The rows shown now: the catalog's entries in order, then the installed-only cats.
     std::vector<CatalogRow*> rows() const;
     CatalogRow* row(const QString& id) const;
+    // Whether the row buttons take clicks now: none came under the pointer in the last
+    // double-click interval.
+    bool rowButtonsSettled() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void rebuildRows();
+    // Counts the widget's moves and appearances as row buttons coming to a new place.
+    void watchPlacement(QWidget* widget);
 
     DozelModel& model;
     std::unique_ptr<CatCatalogController> catalog;
@@ -73,8 +88,10 @@ private:
     QLabel* empty = nullptr;
     QLabel* installedLabel = nullptr;
     QLabel* footer = nullptr;
+    QScrollArea* scroll = nullptr;
     QWidget* list = nullptr;
     QVBoxLayout* listLayout = nullptr;
+    QElapsedTimer rowButtonsPlaced;
     std::vector<CatalogRow*> entryRows;
     std::vector<CatalogRow*> installedRows;
     QStringList builtEntryIDs;
@@ -113,6 +130,9 @@ public:
 
 private:
     void build(bool catalogEntry);
+    // Shows or hides a button; one that goes while it has the focus hands it to the list, not to
+    // the next button in the chain, which may be another cat's Remove.
+    void setButtonShown(QAbstractButton* button, bool shown);
 
     CatCatalogController& controller;
     const DozelModel& model;
