@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Start-up and memory of the tray application, the figures people compare break timers by:
+# Start-up, memory and CPU of the tray application beside its floor, the figures people compare
+# break timers by. The floor is bench/bare_tray: a bare Qt tray icon and one window. Both run on
+# one private Xvfb desktop (1920 x 1080, Openbox, trayer as an XEmbed tray), with a private
+# session bus and a fresh home, so nothing of yours is read or changed. Figures:
 #   - milliseconds from exec to the icon docked in the tray and the settings window mapped,
-#   - resident memory (VmRSS) once started and after a stretch of idling.
-# It runs `dozel` on a private Xvfb desktop with Openbox and trayer (an XEmbed tray), a private
-# session bus and a fresh home, so nothing of yours is read or changed.
+#   - resident memory (VmRSS) after start-up, after opening and closing the settings and animal
+#     windows, during each break and after each of N rounds of demo breaks,
+#   - CPU (of one core, the program plus the X server) while the settings window and the animal
+#     window are open with their previews animating, between breaks with the tray only, and
+#     during the demo breaks (the default pack, no compositor).
+# Each figure is printed beside the floor's and with the ratio.
 #
-#   bench/tray-startup.sh [dozel executable] [idle seconds]
+#   bench/tray-startup.sh [dozel executable] [rounds] [bare_tray executable]
 #
-# Defaults: the optimised build (build/bench/src/shell/dozel, else build/release/...) and 600 s.
+# Defaults: the optimised build (build/bench/..., else build/release/...), 3 rounds; each CPU
+# figure is taken over BENCH_SECONDS (default 20) seconds. A round of demo breaks is about 33 s.
 # Run a build without sanitizers: ASan's shadow memory would be counted as resident memory.
 set -euo pipefail
 
@@ -19,7 +26,10 @@ if [[ -z "$dozel" ]]; then
   done
 fi
 [[ -x "$dozel" ]] || { echo "no dozel executable; build the bench or release preset first" >&2; exit 1; }
-idle="${2:-600}"
+rounds="${2:-3}"
+floor="${3:-$root/build/bench/bench/bare_tray}"
+[[ -x "$floor" ]] || { echo "no bare_tray executable; build the bench preset first" >&2; exit 1; }
+seconds="${BENCH_SECONDS:-20}"
 
 work="$(mktemp -d)"
 pids=()
@@ -37,8 +47,9 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null &
-pids+=($!)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
+server=$!
+pids+=("$server")
 exec 3>&-
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -56,31 +67,130 @@ for _ in $(seq 200); do xwininfo -root -tree | grep -q '"panel"' && break; sleep
 sleep 0.5
 
 now_ms() { date +%s%3N; }
-docked() { xwininfo -root -tree | awk '/"panel"/ {p = 1} p && /\("dozel" "Dozel"\)/ {f = 1} END {exit !f}'; }
-settings_mapped() {
-  local id
-  id="$(xwininfo -root -tree | awk '/"Dozel": \("dozel" "Dozel"\)  656x536/ {print $1; exit}')"
-  [[ -n "$id" ]] && xwininfo -id "$id" | grep -q IsViewable
-}
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz="$(getconf CLK_TCK)"
+# The window id of a top-level client of the program class, by title pattern and size.
+window_id() { xwininfo -root -tree | awk -v class="(\"$1\"" -v pattern="$2" \
+  'index($0, class) && $0 ~ pattern {print $1; exit}'; }
+viewable() { [[ -n "$1" ]] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+docked() { xwininfo -root -tree | awk -v class="(\"$1\"" '/"panel"/ {p = 1} p && index($0, class) {f = 1} END {exit !f}'; }
+until_true() { # deadline in hundredths of a second, then the condition
+  local deadline=$1; shift
+  for _ in $(seq "$deadline"); do "$@" && return 0; sleep 0.01; done
+  return 1
+}
+# Percent of one core used by the program and by the X server over `seconds`.
+cpu_over() {
+  local app=$1 a0 x0 a1 x1
+  a0=$(ticks "$app"); x0=$(ticks "$server")
+  sleep "$seconds"
+  a1=$(ticks "$app"); x1=$(ticks "$server")
+  awk -v a=$((a1 - a0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
+    'BEGIN {printf "%.2f %.2f\n", 100 * a / hz / s, 100 * (a + x) / hz / s}'
+}
+
+# --- The floor ---
+start="$(now_ms)"
+"$floor" &
+bare=$!
+pids+=("$bare")
+bare_class="$(basename "$floor")"
+window_up() { viewable "$(window_id "$bare_class" '656x536')"; }
+until_true 3000 docked "$bare_class" && floor_tray_ms=$(($(now_ms) - start))
+until_true 3000 window_up && floor_window_ms=$(($(now_ms) - start))
+sleep 2
+floor_rss="$(rss_kib "$bare")"
+read -r floor_cpu floor_cpu_x < <(cpu_over "$bare")
+kill "$bare"
+wait "$bare" 2>/dev/null || true
+
+# --- Dozel, in demo timings (10 s focus, 20 s break) so that rounds come quickly ---
+class="$(basename "$dozel")"
+settings_id() { window_id "$class" '"Dozel": .* 656x536'; }
+animal_id() { window_id "$class" '560x700'; }
+break_id() { window_id "$class" 'Break'; }
+settings_up() { viewable "$(settings_id)"; }
+animal_up() { viewable "$(animal_id)"; }
+in_break() { viewable "$(break_id)"; }
+not_in_break() { ! in_break; }
+windows_gone() { ! settings_up && ! animal_up; }
+# Ctrl+H hides every Dozel window; keys go to the focused window.
+hide_windows() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  xdotool key --clearmodifiers ctrl+h
+  until_true 500 windows_gone
+}
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 start="$(now_ms)"
-"$dozel" &
+"$dozel" --demo &
 app=$!
 pids+=("$app")
-tray_ms="" window_ms=""
-for _ in $(seq 3000); do
-  [[ -z "$tray_ms" ]] && docked && tray_ms=$(($(now_ms) - start))
-  [[ -z "$window_ms" ]] && settings_mapped && window_ms=$(($(now_ms) - start))
-  [[ -n "$tray_ms" && -n "$window_ms" ]] && break
-  sleep 0.01
-done
-[[ -n "$tray_ms" && -n "$window_ms" ]] || { echo "dozel did not come up within 30 s" >&2; exit 1; }
-
+until_true 3000 docked "$class" && tray_ms=$(($(now_ms) - start))
+until_true 3000 settings_up && window_ms=$(($(now_ms) - start))
+[[ -n "${tray_ms:-}" && -n "${window_ms:-}" ]] || { echo "dozel did not come up within 30 s" >&2; exit 1; }
 sleep 2
 started_rss="$(rss_kib "$app")"
-sleep "$idle"
-idle_rss="$(rss_kib "$app")"
+read -r settings_cpu settings_cpu_x < <(cpu_over "$app")
 
-echo "start-up: tray icon docked after ${tray_ms} ms, settings window mapped after ${window_ms} ms"
-echo "memory:   ${started_rss} KiB resident after start-up, ${idle_rss} KiB after ${idle} s idle"
+# "Animal & Photos…" below the settings window's start button.
+click_in "$(settings_id)" 103 511
+until_true 1000 animal_up || { echo "the animal window did not open" >&2; exit 1; }
+sleep 1
+read -r animal_cpu animal_cpu_x < <(cpu_over "$app")
+hide_windows "$(animal_id)"
+sleep 2
+closed_rss="$(rss_kib "$app")"
+read -r tray_cpu tray_cpu_x < <(cpu_over "$app")
+
+# Rounds: the tray icon brings the settings window back; auto-start on, start focus, hide.
+read -r icon_x icon_y < <(xwininfo -root -tree | awk -v class="(\"$class\"" \
+  '/"panel"/ {p = 1} p && index($0, class) {split($NF, at, "+"); print at[2] + 10, at[3] + 10; exit}')
+xdotool mousemove "$icon_x" "$icon_y" click 1
+until_true 1000 settings_up || { echo "the tray icon did not bring the settings window" >&2; exit 1; }
+click_in "$(settings_id)" 601 206
+sleep 0.3
+xdotool key --clearmodifiers Return
+hide_windows "$(settings_id)"
+break_peak=0 break_ms=0 break_app=0 break_x=0
+round_rss=()
+for ((round = 1; round <= rounds; round++)); do
+  until_true 3000 in_break || { echo "no break in round $round" >&2; exit 1; }
+  break_from=$(now_ms); app_from=$(ticks "$app"); x_from=$(ticks "$server")
+  while in_break; do
+    rss="$(rss_kib "$app")"
+    ((rss > break_peak)) && break_peak=$rss
+    sleep 0.5
+  done
+  break_ms=$((break_ms + $(now_ms) - break_from))
+  break_app=$((break_app + $(ticks "$app") - app_from))
+  break_x=$((break_x + $(ticks "$server") - x_from))
+  sleep 3
+  round_rss+=("$(rss_kib "$app")")
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
+mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
+row() { printf '%-44s %14s %14s %8s\n' "$1" "$2" "$3" "$4"; }
+row "figure" "dozel" "floor" "ratio"
+row "tray icon docked" "${tray_ms} ms" "${floor_tray_ms} ms" "$(ratio "$tray_ms" "$floor_tray_ms")"
+row "settings window mapped" "${window_ms} ms" "${floor_window_ms} ms" "$(ratio "$window_ms" "$floor_window_ms")"
+row "resident after start-up (window open)" "$(mib "$started_rss")" "$(mib "$floor_rss")" "$(ratio "$started_rss" "$floor_rss")"
+row "resident, windows opened then closed" "$(mib "$closed_rss")" "$(mib "$floor_rss")" "$(ratio "$closed_rss" "$floor_rss")"
+for ((round = 1; round <= rounds; round++)); do
+  rss="${round_rss[round - 1]}"
+  row "resident after round $round" "$(mib "$rss")" "$(mib "$floor_rss")" "$(ratio "$rss" "$floor_rss")"
+done
+row "resident peak during breaks" "$(mib "$break_peak")" "$(mib "$closed_rss") idle" "+$(mib $((break_peak - closed_rss)))"
+row "CPU %, settings window open (app)" "$settings_cpu" "$floor_cpu" "$(ratio "$settings_cpu" "$floor_cpu")"
+row "CPU %, settings window open (app + X)" "$settings_cpu_x" "$floor_cpu_x" "$(ratio "$settings_cpu_x" "$floor_cpu_x")"
+row "CPU %, animal window open (app)" "$animal_cpu" "$floor_cpu" "$(ratio "$animal_cpu" "$floor_cpu")"
+row "CPU %, animal window open (app + X)" "$animal_cpu_x" "$floor_cpu_x" "$(ratio "$animal_cpu_x" "$floor_cpu_x")"
+row "CPU %, tray only (app)" "$tray_cpu" "$floor_cpu" "$(ratio "$tray_cpu" "$floor_cpu")"
+row "CPU %, tray only (app + X)" "$tray_cpu_x" "$floor_cpu_x" "$(ratio "$tray_cpu_x" "$floor_cpu_x")"
+percent() { awk -v t="$1" -v hz="$hz" -v ms="$break_ms" 'BEGIN {printf "%.2f", 100 * t / hz / (ms / 1000)}'; }
+row "CPU %, during the breaks (app)" "$(percent "$break_app")" "-" "-"
+row "CPU %, during the breaks (app + X)" "$(percent $((break_app + break_x)))" "-" "-"
+echo "(break floors: bench/desktop-break-load, the bare panel)"
+echo "(CPU over ${seconds} s each, percent of one core; the floor's window stays open)"

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              "a frame is 1 to 512 pixels on each side");
         for (const AnimationFrame& decoded : alone->frames())
             FuzzSupport::require(qsizetype(decoded.alpha.size()) ==
-                                     qsizetype(decoded.image.width()) * decoded.image.height(),
+                                     qsizetype(decoded.size.width()) * decoded.size.height(),
                                  "one alpha byte per frame pixel");
         // The normalised pack is what the selection file keeps: it decodes again as it is.
         const auto again = AnimationPack::decode(alone->archive());

@@ -240,5 +240,5 @@ QImage DozelModel::importedSleepFrame() const {
         return {};
     const auto& frames = importedPack_->frames();
     const auto frame = frames.find(sleep->front());
-    return frame == frames.end() ? QImage() : frame->image;
+    return frame == frames.end() ? QImage() : frame->decodedImage();
 }

@@ -4,6 +4,7 @@
 #include "model/DozelModel.h"
 #include "overlay/AnimationSchedule.h"
 #include "overlay/ArtSpace.h"
+#include "overlay/FramePictures.h"
 #include "overlay/MotionEnvironment.h"
 
 #include <QPaintEvent>
@@ -39,8 +40,8 @@ AnimalFrame packFrame(const DozelModel& model, const AnimationPack& pack, bool c
     const AnimationStage stage =
         closeUp ? AnimationStage::closeUp(sample->clip) : AnimationStage::canvas();
     const QRectF rect = pack.imageRect(image, stage);
-    frame.content =
-        AnimalFrame::PackImage{image.image, rect, visiblePart(pack, sample->clip, rect)};
+    frame.content = AnimalFrame::PackImage{FramePictures::picture(image), rect,
+                                           visiblePart(pack, sample->clip, rect)};
     return frame;
 }
 
@@ -74,7 +75,7 @@ AnimalArtwork::AnimalArtwork(DozelModel* model, AnimalArtworkFields fields, QWid
     , fields_(std::move(fields))
     , reduceMotion_(MotionEnvironment::shared().reduceMotion())
     , clock_(std::make_shared<SystemClock>())
-    , schedule_(new AnimationSchedule(this)) {
+    , schedule_(new AnimationSchedule(this, [this] { refresh(); })) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     // The host gives the animal its label, hint and action; the picture is decoration.
@@ -132,7 +133,7 @@ void AnimalArtwork::setReduceMotion(bool reduce) {
 
 void AnimalArtwork::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
-    update();
+    refresh();
 }
 
 bool AnimalArtwork::isScheduleRunning() const {
@@ -146,15 +147,59 @@ void AnimalArtwork::rebuild() {
     if (model_ && (model_->animationPack() || model_->displayedPhoto()))
         moving = moving && !fields_.sampledDate;
     schedule_->setWanted(moving);
-    update();
+    refresh();
 }
 
-void AnimalArtwork::paintEvent(QPaintEvent*) {
+// The model publishes a change at every tick and the schedule fires 30 times a second, yet most
+// of the picture stays as it is: only where this instant's frame differs from the one on screen
+// is repainted (with the paper behind it, as the view is translucent).
+void AnimalArtwork::refresh() {
+    if (!model_ || !shown_ || !isVisible()) {
+        pending_.reset();
+        update();
+        return;
+    }
+    AnimalFrame next = frameAt(*model_, fields_, clock_->now(), reduceMotion_);
+    const QTransform toView = ArtSpace::into(ArtSpace::fitted(QRectF(rect())));
+    QRegion damage;
+    for (const QRectF& area : shown_->changedAreas(next))
+        damage += toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    damage &= rect();
+    if (damage.isEmpty())
+        return;
+    pending_ = std::move(next);
+    update(damage);
+}
+
+void AnimalArtwork::paintEvent(QPaintEvent* event) {
     if (!model_)
         return;
+    // The frame that the damage was measured for; for a window-system repaint of a part, the
+    // frame on screen, so the rest of the view and what is recorded as shown still agree.
+    const bool whole = (QRegion(rect()) - event->region()).isEmpty();
+    AnimalFrame frame = pending_ ? std::move(*pending_)
+                        : shown_ && !whole
+                            ? *shown_
+                            : frameAt(*model_, fields_, clock_->now(), reduceMotion_);
+    pending_.reset();
     QPainter painter(this);
-    painter.setTransform(ArtSpace::into(ArtSpace::fitted(QRectF(rect()))));
-    frameAt(*model_, fields_, clock_->now(), reduceMotion_).paint(painter);
+    const QTransform toView = ArtSpace::into(ArtSpace::fitted(QRectF(rect())));
+    painter.setTransform(toView);
+    frame.paint(painter, whole ? QRegion() : event->region());
+    shown_ = std::move(frame);
+}
+
+void AnimalArtwork::showEvent(QShowEvent* event) {
+    pictures_.emplace();
+    QWidget::showEvent(event);
+}
+
+void AnimalArtwork::hideEvent(QHideEvent* event) {
+    // Hidden, the view holds no picture: the next showing draws afresh.
+    shown_.reset();
+    pending_.reset();
+    pictures_.reset();
+    QWidget::hideEvent(event);
 }
 
 AnimalFrame AnimalArtwork::frameAt(const DozelModel& model, const AnimalArtworkFields& fields,

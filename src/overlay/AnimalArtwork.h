@@ -4,6 +4,7 @@
 #include "core/cat/CatPose.h"
 #include "model/Clock.h"
 #include "overlay/AnimalFrame.h"
+#include "overlay/FramePictures.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -61,9 +62,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void rebuild();
+    void refresh();
     void setReduceMotion(bool reduce);
 
     QPointer<DozelModel> model_;
@@ -71,4 +75,7 @@ private:
     bool reduceMotion_ = false;
     std::shared_ptr<Clock> clock_;
     AnimationSchedule* schedule_ = nullptr;
+    std::optional<AnimalFrame> shown_;   // what the last paint drew
+    std::optional<AnimalFrame> pending_; // what the damage waiting to be painted was measured for
+    std::optional<FramePictures::Hold> pictures_; // while shown
 };

@@ -1,6 +1,7 @@
 #include "overlay/AnimationSchedule.h"
 
 #include <QEvent>
+#include <QWindow>
 
 AnimationSchedule::AnimationSchedule(QWidget* view, std::function<void()> frame)
     : QObject(view)
@@ -25,13 +26,35 @@ void AnimationSchedule::setWanted(bool wanted) {
 }
 
 bool AnimationSchedule::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == view_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (event->type() == QEvent::Show)
+            watchWindow();
         reconsider();
+    } else if (watched == window_ && event->type() == QEvent::Expose) {
+        // Minimised, or wholly covered where the window system says so, a window is not
+        // exposed and nothing of the view can be seen.
+        unseen_ = !window_->isExposed();
+        reconsider();
+    }
     return QObject::eventFilter(watched, event);
 }
 
+// A window counts as seen from its showing until the window system says otherwise, so that the
+// schedule starts with the view (and a view drawn off screen, which has no window, moves).
+void AnimationSchedule::watchWindow() {
+    QWindow* window = view_ ? view_->window()->windowHandle() : nullptr;
+    if (window != window_) {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = window;
+        if (window_)
+            window_->installEventFilter(this);
+    }
+    unseen_ = false;
+}
+
 void AnimationSchedule::reconsider() {
-    const bool run = wanted_ && view_ && view_->isVisible();
+    const bool run = wanted_ && view_ && view_->isVisible() && !unseen_;
     if (run == timer_.isActive())
         return;
     if (run)

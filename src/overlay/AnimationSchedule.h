@@ -4,11 +4,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
 // The redraw schedule of an animated view: a precise 33 ms timer (at most 30 frames a second)
-// that runs only while the view is visible and its owner wants motion. Paused, it costs nothing:
+// that runs only while the view is visible, its window exposed (not minimised) and its owner
+// wants motion. Paused, it costs nothing:
 // the view is then drawn once, when it is shown or rebuilt.
 class AnimationSchedule final : public QObject {
     Q_OBJECT
@@ -31,9 +33,12 @@ protected:
 
 private:
     void reconsider();
+    void watchWindow();
 
     QPointer<QWidget> view_;
+    QPointer<QWindow> window_; // the view's window, watched for being exposed
     std::function<void()> frame_;
     QTimer timer_;
     bool wanted_ = false;
+    bool unseen_ = false; // the window system reports the view's window as not exposed
 };

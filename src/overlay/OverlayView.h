@@ -5,6 +5,7 @@
 #include "model/Clock.h"
 #include "overlay/AnimalArtwork.h"
 #include "overlay/AnimalFrame.h"
+#include "overlay/FramePictures.h"
 #include "overlay/OverlayAccessibleElement.h"
 #include "overlay/OverlayCardTexts.h"
 #include "overlay/OverlaySendBackTab.h"
@@ -110,6 +111,7 @@ private:
     const QPixmap& strip(double dpr);
 
     QPointer<DozelModel> model_;
+    FramePictures::Hold pictures_; // the pack's frames stay decoded while the card shows
     bool animateEntry_;
     std::optional<Instant> reviewDate_;
     bool reduceMotion_ = false;

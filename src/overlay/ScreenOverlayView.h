@@ -2,6 +2,7 @@
 
 #include "core/Instant.h"
 #include "core/overlay/ScreenOverlayLayout.h"
+#include "overlay/FramePictures.h"
 #include "overlay/OverlayAccessibleElement.h"
 #include "overlay/ScreenOverlayFrame.h"
 #include "overlay/ScreenOverlayPieces.h"
@@ -99,6 +100,7 @@ private:
     QRectF dismissalBounds() const;
 
     QPointer<DozelModel> model_;
+    FramePictures::Hold pictures_; // the pack's frames stay decoded while the panel shows
     ScreenOverlayLayout layout_;
     ScreenOverlayFrame::Request request_;
     ScreenOverlayFrame frame_;

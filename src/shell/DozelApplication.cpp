@@ -8,6 +8,7 @@
 #include "cli/StandardOutput.h"
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
+#include "shell/memory/ProcessMemory.h"
 #include "shell/modes/CommandLine.h"
 #include "shell/modes/PackSummary.h"
 
@@ -90,6 +91,8 @@ std::optional<int> removeBackground(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv, DesktopModeRunner runDesktopMode) {
+    // Before any thread of Qt's or of the pack decoding starts.
+    ProcessMemory::limitArenas();
     const QStringList arguments = CommandLine::arguments(argc, argv);
     {
         const StandardErrorHold hold;

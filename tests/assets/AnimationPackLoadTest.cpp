@@ -80,7 +80,8 @@ TEST_F(PackLoadTest, LoadsFramesCountsBoundsAndDurations) {
     EXPECT_EQ(&pack->frame({AnimationClip::pet, -1}), &frames.find("sleep-a.png").value());
 
     const AnimationFrame& frame = frames.find("purr.png").value();
-    EXPECT_EQ(frame.image.size(), size);
+    EXPECT_EQ(frame.size, size);
+    EXPECT_EQ(frame.decodedImage().size(), size);
     EXPECT_EQ(frame.alpha.size(), size_t(120 * 80));
     EXPECT_EQ(frame.alpha[60 * 120 + 70], 255);
     EXPECT_EQ(frame.alpha[0], 0);

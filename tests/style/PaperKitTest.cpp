@@ -190,6 +190,12 @@ TEST(PaintedGround, PlateFolderAndFlatFallback) {
     ASSERT_TRUE(loaded.has_value());
     const QPixmap tile = PasteupAssets::tilePixmap(*loaded);
     EXPECT_EQ(tile.deviceIndependentSize(), QSizeF(512, 512));
+    // Made once at the pixel ratio it is drawn at, so painting it scales nothing.
+    for (const double ratio : {1.0, 2.0}) {
+        const QPixmap sharp = PasteupAssets::tilePixmap(*loaded, ratio);
+        EXPECT_EQ(sharp.size(), QSize(512, 512) * ratio);
+        EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(512, 512));
+    }
     const QImage tiled = render(QSize(20, 20), [&](QPainter& painter) {
         PaintedGround::paint(painter, QRectF(0, 0, 20, 20), &tile);
     });

@@ -71,7 +71,7 @@ DecodedFrame decodeFrame(const QByteArray& bytes) {
         result.decodeFailure = Failure::undecodable;
         return result;
     }
-    result.frame.image = *image;
+    result.frame.size = image->size();
 
     auto alpha = alphaBytes(*image);
     if (!alpha) {
@@ -171,7 +171,7 @@ std::expected<AnimationPack, PackError> AnimationPack::decode(const AnimationArc
         const DecodedFrame& result = decoded.at(i);
         if (result.decodeFailure != DecodedFrame::Failure::none)
             return std::unexpected(frameFailure(result.decodeFailure, name));
-        const QSize size = result.frame.image.size();
+        const QSize size = result.frame.size;
         if (canvas.isEmpty())
             canvas = size;
         else if (size != canvas)

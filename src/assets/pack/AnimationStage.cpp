@@ -17,8 +17,8 @@ constexpr double closeUpHeight = 290.4;
 } // namespace
 
 QRectF AnimationPack::imageRect(const AnimationFrame& frame, const AnimationStage& stage) const {
-    const double w = frame.image.width();
-    const double h = frame.image.height();
+    const double w = frame.size.width();
+    const double h = frame.size.height();
     if (w <= 0 || h <= 0)
         return {};
     const double s = std::min(stageWidth / w, stageHeight / h);
@@ -49,8 +49,8 @@ bool AnimationPack::contains(QPointF point, const AnimationFrame& frame,
     if (r.isEmpty() || point.x() < r.left() || point.x() >= r.right() || point.y() < r.top() ||
         point.y() >= r.bottom())
         return false;
-    const int width = frame.image.width();
-    const int height = frame.image.height();
+    const int width = frame.size.width();
+    const int height = frame.size.height();
     // Rounding may carry a point just inside the far edge onto the next column or row.
     const int column =
         std::clamp(static_cast<int>((point.x() - r.left()) / r.width() * width), 0, width - 1);
@@ -67,5 +67,5 @@ QSizeF AnimationPack::canvasSize() const {
     const auto found = packFrames.constFind(sleep.first());
     if (found == packFrames.cend())
         return {0, 0};
-    return QSizeF(found->image.size());
+    return QSizeF(found->size);
 }

@@ -6,6 +6,7 @@
 #include "model/DozelModel.h"
 #include "model/SettingsPreferences.h"
 #include "platform/session/WakeNotifier.h"
+#include "shell/memory/ProcessMemory.h"
 #include "shell/tray/DesktopBreakOverlay.h"
 #include "shell/tray/MainMenu.h"
 #include "shell/tray/StatusMenu.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -108,7 +110,27 @@ void AppDelegate::launch() {
     wake_ = options_.wakeNotifier();
     connect(wake_.get(), &WakeNotifier::wokeUp, this, &AppDelegate::wokeUp);
     model_->beginTicking();
+    // What start-up decoded and freed, once the first window has been drawn; later after every
+    // closed window and every break, a second after it, when the views have been deleted.
+    giveBack_ = new QTimer(this);
+    giveBack_->setSingleShot(true);
+    giveBack_->setInterval(1000);
+    connect(giveBack_, &QTimer::timeout, this, [] { ProcessMemory::giveBackFreed(); });
     showSettings();
+    giveBackMemorySoon();
+}
+
+void AppDelegate::giveBackMemorySoon() {
+    if (giveBack_) {
+        giveBack_->start();
+    }
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        giveBackMemorySoon();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AppDelegate::terminate() {
@@ -215,6 +237,7 @@ std::unique_ptr<QWidget> AppDelegate::makeWindow(QSize contentSize, const QStrin
     // The application's commands: this desktop has no global menu, so every window carries them
     // as its shortcuts and its context menu.
     window->addActions(windowActions_);
+    window->installEventFilter(this);
     // The menu is a window of its own rather than the window's child, so it keeps the desktop's
     // plain menu look instead of inheriting the paper ground.
     window->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -350,6 +373,7 @@ void AppDelegate::phaseDidChange(SessionPhase phase) {
     case SessionPhase::working:
     case SessionPhase::paused:
         overlay().hide();
+        giveBackMemorySoon();
         break;
     case SessionPhase::resting:
         overlay().present();

@@ -85,8 +85,12 @@ public:
     static constexpr QSize animalSize{560, 700};
     static constexpr QSize catalogSize{520, 470};
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     BreakOverlay& overlay();
+    void giveBackMemorySoon();
     void installWindowActions();
     void installTrayIcon();
     void rebuildTrayMenu();
@@ -117,6 +121,7 @@ private:
     QList<QAction*> windowActions_;
     std::unique_ptr<WakeNotifier> wake_;
     QTimer* screenChange_ = nullptr;
+    QTimer* giveBack_ = nullptr;
     bool launched_ = false;
     bool terminated_ = false;
 };

@@ -61,7 +61,7 @@ void PasteupWindowChrome::apply(QWidget* window) {
     if (window == nullptr)
         return;
     useFusion();
-    const auto& ground = PasteupAssets::paintedGroundPixmap();
+    const auto& ground = PasteupAssets::paintedGroundPixmap(window->devicePixelRatio());
     window->setPalette(palette(ground ? &*ground : nullptr));
     window->setAutoFillBackground(true);
     window->installEventFilter(new BackgroundDrag(window));

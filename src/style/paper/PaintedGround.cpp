@@ -3,14 +3,21 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PasteupAssets.h"
 
+#include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const QPixmap* sharedTile() {
-    const auto& tile = PasteupAssets::paintedGroundPixmap();
+// The tile made for the pixel ratio the painter draws at: its device's, and more where a widget
+// is rendered into a denser picture (the scale of the painter's device transform), in quarter
+// steps so that odd scales share a tile.
+const QPixmap* sharedTile(const QPainter& painter) {
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const double ratio = std::clamp(std::round(scale * 4) / 4, 0.25, 4.0);
+    const auto& tile = PasteupAssets::paintedGroundPixmap(ratio);
     return tile ? &*tile : nullptr;
 }
 
@@ -23,7 +30,7 @@ double inTile(double at, double origin, double side) {
 } // namespace
 
 void PaintedGround::paint(QPainter& painter, const QRectF& rect) {
-    paint(painter, rect, sharedTile());
+    paint(painter, rect, sharedTile(painter));
 }
 
 void PaintedGround::paint(QPainter& painter, const QRectF& rect, const QPixmap* tile) {
@@ -47,5 +54,5 @@ void PaintedGround::paint(QPainter& painter, const QRectF& rect, QPointF origin,
 
 void PaintedGround::paintInWindow(QPainter& painter, const QWidget& widget) {
     const QPointF windowOrigin = -QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
-    paint(painter, QRectF(widget.rect()), windowOrigin, sharedTile());
+    paint(painter, QRectF(widget.rect()), windowOrigin, sharedTile(painter));
 }

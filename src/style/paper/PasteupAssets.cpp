@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 QStringList PasteupAssets::plateDirectoryCandidates() {
     return ResourceFolder::candidates(QStringLiteral("Plates"), QStringLiteral("resources/plates"));
 }
@@ -26,22 +30,29 @@ std::optional<QImage> PasteupAssets::loadPaintedGround(const QString& folder) {
     return image;
 }
 
-const std::optional<QImage>& PasteupAssets::paintedGround() {
-    static const std::optional<QImage> loaded = loadPaintedGround(plateDirectory());
-    return loaded;
+std::optional<QImage> PasteupAssets::paintedGround() {
+    return loadPaintedGround(plateDirectory());
 }
 
-QPixmap PasteupAssets::tilePixmap(const QImage& image) {
-    QPixmap tile = QPixmap::fromImage(image);
-    tile.setDevicePixelRatio(double(image.width()) / tileSide);
+QPixmap PasteupAssets::tilePixmap(const QImage& image, double devicePixelRatio) {
+    const int side = std::max(1, static_cast<int>(std::lround(tileSide * devicePixelRatio)));
+    QPixmap tile = QPixmap::fromImage(
+        image.width() == side && image.height() == side
+            ? image
+            : image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    tile.setDevicePixelRatio(double(side) / tileSide);
     return tile;
 }
 
-const std::optional<QPixmap>& PasteupAssets::paintedGroundPixmap() {
-    static const std::optional<QPixmap> tile = []() -> std::optional<QPixmap> {
-        if (const auto& image = paintedGround())
-            return tilePixmap(*image);
-        return std::nullopt;
-    }();
-    return tile;
+const std::optional<QPixmap>& PasteupAssets::paintedGroundPixmap(double devicePixelRatio) {
+    // Nearly always one ratio per process; the file is read again for another.
+    static std::map<double, std::optional<QPixmap>> tiles;
+    auto found = tiles.find(devicePixelRatio);
+    if (found == tiles.end()) {
+        std::optional<QPixmap> tile;
+        if (const auto image = paintedGround())
+            tile = tilePixmap(*image, devicePixelRatio);
+        found = tiles.emplace(devicePixelRatio, std::move(tile)).first;
+    }
+    return found->second;
 }

@@ -21,13 +21,15 @@ QString plateDirectory();
 QStringList plateDirectoryCandidates();
 QString choosePlateDirectory(const QStringList& candidates);
 
-// The painted ground, loaded once per process; none when it is missing or unreadable.
-const std::optional<QImage>& paintedGround();
+// The painted ground as read from its file; none when it is missing or unreadable. Not kept:
+// only the tiles made from it stay in memory.
+std::optional<QImage> paintedGround();
 std::optional<QImage> loadPaintedGround(const QString& folder);
 
-// The painted ground as a pixmap whose device pixel ratio makes it 512 points wide (GUI thread
-// only; made once).
-const std::optional<QPixmap>& paintedGroundPixmap();
-QPixmap tilePixmap(const QImage& image);
+// The painted ground as a tile 512 points wide for a device pixel ratio, scaled once to that
+// many pixels, so that painting it is a plain copy rather than a scaled draw at every repaint
+// (GUI thread only; one per ratio, made on first use).
+const std::optional<QPixmap>& paintedGroundPixmap(double devicePixelRatio = 1);
+QPixmap tilePixmap(const QImage& image, double devicePixelRatio = 1);
 
 } // namespace PasteupAssets
