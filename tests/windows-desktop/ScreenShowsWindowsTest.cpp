@@ -3,6 +3,7 @@
 #include "model/DozelModel.h"
 #include "shell/tray/AppDelegate.h"
 #include "windows/animal/AnimalSettingsView.h"
+#include "windows/catalog/CatCatalogView.h"
 #include "windows/settings/DurationComboBox.h"
 #include "windows/settings/PreferencesColumn.h"
 #include "windows/settings/SettingsView.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyleOptionComboBox>
@@ -174,6 +176,8 @@ struct Surface {
     // Where the Part puts paper and text, judged for light paper and dark text; none where the
     // window is mostly the painted ground.
     bool paper = true;
+    // What else must hold once it shows.
+    std::function<void(QWidget&)> check = {};
 };
 
 const Surface surfaces[] = {
@@ -239,7 +243,16 @@ const Surface surfaces[] = {
          scene.app().showCatCatalog();
          return window;
      },
-     false},
+     false,
+     [](QWidget& window) {
+         // The unreachable catalog's failure takes two lines or more in German: every one shows.
+         auto* view = child<CatCatalogView>(&window);
+         ASSERT_TRUE(view);
+         QLabel* line = view->errorLine();
+         ASSERT_TRUE(waitFor([&] { return line->isVisible(); }));
+         EXPECT_GE(line->heightForWidth(line->width()), 2 * line->fontMetrics().lineSpacing());
+         EXPECT_LE(line->heightForWidth(line->width()), line->height());
+     }},
 };
 
 class ScreenShowsWindows : public testing::TestWithParam<bool> {
@@ -280,6 +293,8 @@ TEST_P(ScreenShowsWindows, EachWindowAndPopupIsDrawnAtOnce) {
             EXPECT_GT(ink.light, 0.55) << "not on light paper";
             EXPECT_GT(ink.dark, 0.004) << "no dark text";
         }
+        if (surface.check)
+            surface.check(*shown);
         // No frame on the way showed something else than the present content where the
         // surface is: neither black nor what was there before it opened.
         for (const QImage& frame : seen.frames) {
