@@ -289,11 +289,21 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "滑鼠來回撫摸 · 點按播放互動動畫"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "滑鼠來回撫摸 · 點按照片輕微扭動"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "滑鼠來回撫摸 · 點按貓咪伸懶腰"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "設定無法儲存（{0}），變更只在本次執行中有效。"},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "無法讀取 {0}（{1}），已改用預設設定；為免覆寫它，變更不會儲存。"},
+    {"它不是普通文件", "它不是一般檔案"},
+    {"它太大了", "它太大了"},
+    {"设置文件夹是只读的", "設定資料夾是唯讀的"},
+    {"没有访问权限", "沒有存取權限"},
+    {"磁盘已满", "磁碟已滿"},
+    {"已达到文件大小上限", "已達到檔案大小上限"},
 };
 // clang-format on
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsTraditionalChinese
