@@ -5,7 +5,6 @@
 #include "desktop/DesktopTest.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -17,11 +16,7 @@ inline int runAll(int argc, char** argv, bool windowManager) {
     // Listing the tests needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    // The server keeps its framebuffer in a file, so tests can judge what a monitor shows.
-    QTemporaryDir framebuffer;
-    auto started = DesktopSession::start({.size = screenSize,
-                                          .windowManager = windowManager,
-                                          .framebufferDirectory = framebuffer.path()});
+    auto started = DesktopSession::start({.size = screenSize, .windowManager = windowManager});
     if (!started) {
         std::cerr << "no desktop session: " << started.error().toStdString() << '\n';
         return 1;

@@ -3,7 +3,7 @@
 // A private X desktop for display tests: an Xvfb server on a free display number, optionally
 // a window manager (Openbox, or icewm, fluxbox or xfwm4) and xcompmgr as the compositor, real
 // XTest input through xdotool, root-window screenshots read back into a QImage, and the
-// framebuffer itself (what a monitor would show) when the server keeps it in a file.
+// framebuffer itself (what a monitor would show).
 //
 // Link xcb (DozelPlatform brings it).
 //
@@ -27,6 +27,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -62,9 +63,6 @@ public:
         QSize size{1280, 800};
         bool windowManager = false; // Openbox
         bool compositor = false;    // xcompmgr
-        // Where the server keeps its framebuffer (Xvfb -fbdir), for framebuffer(); none by
-        // default.
-        QString framebufferDirectory;
     };
 
     static const char* name(WindowManager manager) {
@@ -86,8 +84,7 @@ public:
 
     static std::expected<std::unique_ptr<DesktopSession>, QString> start(Options options) {
         std::unique_ptr<DesktopSession> session(new DesktopSession);
-        if (auto started = session->startServer(options.size, options.framebufferDirectory);
-            !started)
+        if (auto started = session->startServer(options.size); !started)
             return std::unexpected(started.error());
         if (options.windowManager) {
             if (auto started = session->startWindowManager(); !started)
@@ -249,8 +246,44 @@ public:
         return run(QStringLiteral("xdotool"), arguments, pump).ok();
     }
 
+    // What a monitor would show: the server's framebuffer, which Xvfb keeps in an XWD file
+    // (-fbdir), as RGB32; null when it cannot be read. Unlike GetImage on the root (below),
+    // it holds every window as drawn, also windows of another depth (menus, popups, dialogs
+    // with an alpha channel), with or without a compositor.
+    QImage framebuffer() const {
+        QFile file(framebufferDir.filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = file.readAll();
+        constexpr int headerFields = 25;
+        if (data.size() < headerFields * 4)
+            return {};
+        const auto field = [&](int index) {
+            const auto* bytes = reinterpret_cast<const uchar*>(data.constData()) + index * 4;
+            return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+                   quint32(bytes[3]);
+        };
+        const quint32 headerSize = field(0), width = field(4), height = field(5),
+                      byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
+                      colours = field(19);
+        const qint64 offset = qint64(headerSize) + qint64(colours) * 12;
+        if (bitsPerPixel != 32 || byteOrder != 0 || width == 0 || height == 0 ||
+            offset + qint64(bytesPerLine) * height > data.size())
+            return {};
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        for (quint32 y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const uint32_t*>(data.constData() + offset +
+                                                                 qint64(y) * bytesPerLine);
+            auto* target = reinterpret_cast<uint32_t*>(image.scanLine(int(y)));
+            for (quint32 x = 0; x < width; ++x)
+                target[x] = 0xFF000000u | (line[x] & 0xFFFFFFu);
+        }
+        return image;
+    }
+
     // The root window as the screen shows it, with the windows on it (the GetImage request
-    // `xwd -root` makes), as RGB32; null on failure.
+    // `xwd -root` makes), as RGB32; null on failure. Windows of another depth than the root's
+    // come out undefined (black): judge what people see on framebuffer().
     QImage screenshot() const {
         const xcb_setup_t* setup = xcb_get_setup(connection);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
@@ -272,42 +305,6 @@ public:
             auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
             for (int x = 0; x < width; ++x)
                 line[x] = 0xFF000000u | (pixels[y * width + x] & 0xFFFFFFu);
-        }
-        return image;
-    }
-
-    // What the screen shows, read from the server's framebuffer file (an XWD image that Xvfb
-    // keeps up to date with -fbdir), as RGB32; null without one. Unlike a GetImage of the root,
-    // windows of every depth show as a monitor would show them.
-    QImage framebuffer() const {
-        if (framebufferFile.isEmpty())
-            return {};
-        QFile file(framebufferFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray data = file.readAll();
-        const auto field = [&](int index) -> quint32 {
-            if (data.size() < (index + 1) * 4)
-                return 0;
-            const auto* bytes = reinterpret_cast<const uchar*>(data.constData()) + index * 4;
-            return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
-                   bytes[3];
-        };
-        // The header's fields, each a big-endian 32-bit number: its size, then (among others)
-        // width 4, height 5, byte order 7, bits per pixel 11, bytes per line 12, colours 19.
-        const quint32 headerSize = field(0), width = field(4), height = field(5);
-        const quint32 bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-        const qint64 start = qint64(headerSize) + qint64(colours) * 12;
-        if (bitsPerPixel != 32 || field(7) != 0 || width == 0 ||
-            data.size() < start + qint64(bytesPerLine) * height)
-            return {};
-        QImage image(int(width), int(height), QImage::Format_RGB32);
-        for (quint32 y = 0; y < height; ++y) {
-            const auto* line = reinterpret_cast<const uint32_t*>(data.constData() + start +
-                                                                 qint64(y) * bytesPerLine);
-            auto* out = reinterpret_cast<uint32_t*>(image.scanLine(int(y)));
-            for (quint32 x = 0; x < width; ++x)
-                out[x] = 0xFF000000u | (line[x] & 0xFFFFFFu);
         }
         return image;
     }
@@ -380,7 +377,7 @@ private:
 
     static const char* compositorSelection() { return "_NET_WM_CM_S0"; }
 
-    std::expected<void, QString> startServer(QSize size, const QString& framebufferDirectory) {
+    std::expected<void, QString> startServer(QSize size) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
             return std::unexpected(QStringLiteral("no pipe for Xvfb"));
@@ -389,14 +386,10 @@ private:
         const std::string fd = std::to_string(ready[1]);
         const std::string screen =
             std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
-        std::vector<std::string> command{"Xvfb",     "-displayfd", fd,          "-screen",
-                                         "0",        screen,       "-nolisten", "tcp",
-                                         "-noreset", "+extension", "Composite"};
-        if (!framebufferDirectory.isEmpty()) {
-            command.insert(command.end(), {"-fbdir", framebufferDirectory.toStdString()});
-            framebufferFile = framebufferDirectory + QStringLiteral("/Xvfb_screen0");
-        }
-        server = spawn(command, ready[1]);
+        const std::string fbdir = framebufferDir.path().toStdString();
+        server = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-fbdir", fbdir,
+                        "-nolisten", "tcp", "-noreset", "+extension", "Composite"},
+                       ready[1]);
         ::close(ready[1]);
         if (server.pid <= 0) {
             ::close(ready[0]);
@@ -537,13 +530,14 @@ private:
         return std::nullopt;
     }
 
+    // Where Xvfb keeps the framebuffer (framebuffer()).
+    QTemporaryDir framebufferDir;
     Child server;
     Child windowManager;
     Child compositor;
     Child tray;
     QString displayName;
     QString managerName = QStringLiteral("openbox");
-    QString framebufferFile;
     QSize screenSize;
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = XCB_NONE;
