@@ -1,6 +1,6 @@
 # Thin wrapper around CMake presets. On a fresh Debian 12 machine each target is the only command
 # needed: scripts/bootstrap installs whatever is missing first (and does nothing otherwise).
-.PHONY: run test bench fuzz bootstrap format clean
+.PHONY: run test test-plain bench fuzz bootstrap format format-check clean
 
 ARGS ?=
 # Seconds each fuzz target runs (all at once) in `make fuzz`.
@@ -19,6 +19,13 @@ test: bootstrap
 	cmake --build --preset test
 	ctest --preset test
 
+# The tests as a distribution builds and runs them: optimised, without sanitizers (and the
+# benchmarks compiled in the same build, so they never rot).
+test-plain: bootstrap
+	cmake --preset plain
+	cmake --build --preset plain
+	ctest --preset plain
+
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench --target run-benchmarks
@@ -30,6 +37,9 @@ fuzz: bootstrap
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: bootstrap
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

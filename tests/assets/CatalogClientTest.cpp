@@ -87,26 +87,36 @@ TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
 // the client's 20-second default, which would mean the short timeout did not end the transfer.
 constexpr qint64 endedByOurTimeout = 10'000;
 
-TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeout) {
-    server.serve("/stalled", {.status = 200, .stall = true});
-    CatCatalogClient::LiveOptions options = trustingTestServer();
-    options.idleTimeout = 300ms;
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = CatCatalogClient::live(options).fetch(server.url("/stalled"));
-    EXPECT_TRUE(failsWith<NetworkError>(result));
-    EXPECT_LT(clock.elapsed(), endedByOurTimeout);
-}
-
-TEST_F(CatalogClient, EndsATricklingDownloadAtTheOverallDeadline) {
-    server.serve("/slow", {.status = 200, .body = "x", .trickle = true});
-    CatCatalogClient::LiveOptions options = trustingTestServer();
-    options.overallTimeout = 600ms; // each byte arrives well inside the idle timeout
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = CatCatalogClient::live(options).fetch(server.url("/slow"));
-    EXPECT_TRUE(failsWith<NetworkError>(result));
-    EXPECT_LT(clock.elapsed(), endedByOurTimeout);
+// A download that stops sending ends at the idle timeout, one that keeps trickling (each byte
+// well inside the idle timeout) at the overall deadline.
+TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeoutAndATricklingOneAtTheDeadline) {
+    struct Case {
+        const char* path;
+        CatalogTestServer::Route route;
+        std::chrono::milliseconds CatCatalogClient::LiveOptions::*timeout;
+        std::chrono::milliseconds shortened;
+    };
+    const Case cases[] = {
+        {"/stalled",
+         {.status = 200, .stall = true},
+         &CatCatalogClient::LiveOptions::idleTimeout,
+         300ms},
+        {"/slow",
+         {.status = 200, .body = "x", .trickle = true},
+         &CatCatalogClient::LiveOptions::overallTimeout,
+         600ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.serve(c.path, c.route);
+        CatCatalogClient::LiveOptions options = trustingTestServer();
+        options.*c.timeout = c.shortened;
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = CatCatalogClient::live(options).fetch(server.url(c.path));
+        EXPECT_TRUE(failsWith<NetworkError>(result));
+        EXPECT_LT(clock.elapsed(), endedByOurTimeout);
+    }
 }
 
 TEST(CatalogFileFetch, ReadsALocalCatalogWithTheSameBound) {

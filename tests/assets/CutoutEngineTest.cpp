@@ -16,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 using SyntheticPhoto::animalOnGrass;
 
@@ -177,54 +178,70 @@ TEST(CutoutEngine, FindsTheAnimalInAGreyPhoto) {
     EXPECT_GE(intersectionOverUnion(*mask, 240, 180), 0.85);
 }
 
-TEST(CutoutEngine, KeepsAPetWhoseHeadTouchesTheFrameInColourAndInGrey) {
-    // A real close-up: the kitten's head touches the top of the frame, its paws rest on a
-    // wooden floor that fills the bottom corners.
-    const QImage colour(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/kitten.jpg"));
-    ASSERT_FALSE(colour.isNull());
-    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
-    for (const QImage& photo : {colour, grey}) {
-        const auto mask =
-            CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
-        ASSERT_TRUE(mask.has_value()) << "grey: " << photo.isGrayscale();
-        const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
-        EXPECT_GT(at(200, 4), 0.5f) << "the top of the head";
-        EXPECT_GT(at(200, 150), 0.5f) << "the nose";
-        EXPECT_GT(at(165, 370), 0.5f) << "a front paw";
-        EXPECT_LT(at(20, 390), 0.5f) << "the floor";
-        EXPECT_LT(at(390, 150), 0.5f) << "the wall";
+// Real photos, each probed at points that must fall on the animal or on what is around it.
+TEST(CutoutEngine, KeepsTheWholeAnimalOfRealPhotos) {
+    struct Probe {
+        int x;
+        int y;
+        bool animal;
+        const char* what;
+    };
+    struct Photo {
+        const char* file;
+        bool alsoInGrey;
+        std::vector<Probe> probes;
+    };
+    const Photo photos[] = {
+        // A real close-up: the kitten's head touches the top of the frame, its paws rest on a
+        // wooden floor that fills the bottom corners.
+        {"kitten.jpg",
+         true,
+         {{200, 4, true, "the top of the head"},
+          {200, 150, true, "the nose"},
+          {165, 370, true, "a front paw"},
+          {20, 390, false, "the floor"},
+          {390, 150, false, "the wall"}}},
+        // A baboon's face seen so close that its fur reaches every side of the frame: the fur is
+        // as sharp as the face, so it is the rest of the animal rather than a ground to cut away.
+        {"baboon.jpg",
+         false,
+         {{200, 250, true, "the nose"},
+          {130, 48, true, "an eye"},
+          {200, 6, true, "the fur at the top of the frame"},
+          {8, 120, true, "the fur at the left of the frame"},
+          {200, 394, true, "the beard at the bottom of the frame"}}},
+        // A dog lying on a sofa fills most of the photo; its pink tongue is the part that stands
+        // out most, but the subject is the whole dog.
+        {"dog.jpg",
+         false,
+         {{175, 210, true, "the tongue"},
+          {180, 90, true, "the forehead"},
+          {200, 320, true, "the chest"},
+          {40, 250, true, "the body lying to the left"},
+          {385, 200, false, "the sofa"},
+          {30, 30, false, "the seat behind"}}},
+    };
+    for (const Photo& photo : photos) {
+        const QImage colour(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/") +
+                            QLatin1String(photo.file));
+        ASSERT_FALSE(colour.isNull()) << photo.file;
+        std::vector<QImage> versions{colour};
+        if (photo.alsoInGrey)
+            versions.push_back(colour.convertToFormat(QImage::Format_Grayscale8));
+        for (const QImage& version : versions) {
+            SCOPED_TRACE(std::string(photo.file) + (version.isGrayscale() ? " in grey" : ""));
+            const auto mask =
+                CutoutEngine::foregroundMask(version.convertToFormat(QImage::Format_RGBA8888));
+            ASSERT_TRUE(mask.has_value());
+            for (const Probe& probe : photo.probes) {
+                const float alpha = (*mask)[size_t(probe.y) * version.width() + probe.x];
+                if (probe.animal)
+                    EXPECT_GT(alpha, 0.5f) << probe.what;
+                else
+                    EXPECT_LT(alpha, 0.5f) << probe.what;
+            }
+        }
     }
-}
-
-TEST(CutoutEngine, KeepsTheFurAroundAFaceThatFillsTheFrame) {
-    // A baboon's face seen so close that its fur reaches every side of the frame: the fur is as
-    // sharp as the face, so it is the rest of the animal rather than a ground to cut away.
-    const QImage photo(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/baboon.jpg"));
-    ASSERT_FALSE(photo.isNull());
-    const auto mask = CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
-    ASSERT_TRUE(mask.has_value());
-    const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
-    EXPECT_GT(at(200, 250), 0.5f) << "the nose";
-    EXPECT_GT(at(130, 48), 0.5f) << "an eye";
-    EXPECT_GT(at(200, 6), 0.5f) << "the fur at the top of the frame";
-    EXPECT_GT(at(8, 120), 0.5f) << "the fur at the left of the frame";
-    EXPECT_GT(at(200, 394), 0.5f) << "the beard at the bottom of the frame";
-}
-
-TEST(CutoutEngine, KeepsTheDogOnASofaAndNotJustItsTongue) {
-    // A dog lying on a sofa fills most of the photo; its pink tongue is the part that stands out
-    // most, but the subject is the whole dog.
-    const QImage photo(QStringLiteral(DOZEL_SOURCE_DIR "/bench/data/cutout/dog.jpg"));
-    ASSERT_FALSE(photo.isNull());
-    const auto mask = CutoutEngine::foregroundMask(photo.convertToFormat(QImage::Format_RGBA8888));
-    ASSERT_TRUE(mask.has_value());
-    const auto at = [&](int x, int y) { return (*mask)[size_t(y) * photo.width() + x]; };
-    EXPECT_GT(at(175, 210), 0.5f) << "the tongue";
-    EXPECT_GT(at(180, 90), 0.5f) << "the forehead";
-    EXPECT_GT(at(200, 320), 0.5f) << "the chest";
-    EXPECT_GT(at(40, 250), 0.5f) << "the body lying to the left";
-    EXPECT_LT(at(385, 200), 0.5f) << "the sofa";
-    EXPECT_LT(at(30, 30), 0.5f) << "the seat behind";
 }
 
 TEST(CutoutEngine, SameInputGivesTheSameMask) {

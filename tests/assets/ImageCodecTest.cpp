@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
     QFile file(QStringLiteral(DOZEL_TEST_FIXTURES "/png-text-chunk-past-end.png"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray claim = file.readAll();
+    std::optional<size_t> largestAllocation;
     {
         const LargestAllocation probe;
         EXPECT_FALSE(ImageCodec::pixelSize(claim, ImageFormat::png));
@@ -67,7 +69,8 @@ TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
                   ImageCodec::DecodeFailure::unreadable);
         EXPECT_EQ(std::get<PhotoError>(AnimalPhoto::decode(claim).error()),
                   PhotoError::invalidImage);
-        EXPECT_LT(probe.bytes(), size_t(1) << 20);
+        if (probe.measured())
+            largestAllocation = probe.bytes();
     }
     // What follows the end chunk is never read, whatever it claims.
     const QByteArray png = PackFixture::png(QSize(2, 2));
@@ -79,6 +82,10 @@ TEST(ImageCodec, RefusesPngChunksThatClaimMoreBytesThanTheFileHolds) {
               QSize(2, 2));
     // Image data is streamed, never held whole: a file cut inside it still states its size.
     EXPECT_EQ(ImageCodec::pixelSize(png.left(png.size() - 14), ImageFormat::png), QSize(2, 2));
+
+    if (!largestAllocation)
+        GTEST_SKIP() << "no allocator hook in this build: the largest allocation is not measured";
+    EXPECT_LT(*largestAllocation, size_t(1) << 20);
 }
 
 TEST(ImageCodec, APngKeepsThePixelsExactly) {

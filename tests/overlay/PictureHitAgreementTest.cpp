@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -37,20 +38,32 @@ struct Disagreement {
 
 Disagreement compare(const DozelModel& model, const QImage& image, Instant at, Alphas alphas,
                      const std::vector<QRectF>& decorations) {
-    const auto hit = [&](QPointF p) { return model.animalContains(p, at, false); };
+    // The neighbours that decide "near an edge" lie one grid step away, on the grid itself: the
+    // hit test is asked once per grid point (and the ring around the compared ones), not nine
+    // times.
+    static_assert(edgeBand == gridStep);
+    constexpr int columns = 600 / int(gridStep) + 1; // x = 0 .. 600
+    constexpr int rows = 330 / int(gridStep) + 1;    // y = 0 .. 330
+    std::vector<char> hits(size_t(columns) * rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            hits[size_t(row) * columns + column] =
+                model.animalContains(QPointF(column * gridStep, row * gridStep), at, false);
+    const auto hit = [&](int column, int row) { return hits[size_t(row) * columns + column]; };
+
     Disagreement result;
-    for (double y = gridStep; y < 330; y += gridStep) {
-        for (double x = gridStep; x < 600; x += gridStep) {
-            const QPointF point(x, y);
-            const bool inside = hit(point);
+    for (int row = 1; row < rows - 1; ++row) {
+        for (int column = 1; column < columns - 1; ++column) {
+            const QPointF point(column * gridStep, row * gridStep);
+            const bool inside = hit(column, row);
             bool nearEdge = false;
-            for (const QPointF offset :
-                 {QPointF(edgeBand, 0), QPointF(-edgeBand, 0), QPointF(0, edgeBand),
-                  QPointF(0, -edgeBand), QPointF(edgeBand, edgeBand), QPointF(-edgeBand, edgeBand),
-                  QPointF(edgeBand, -edgeBand), QPointF(-edgeBand, -edgeBand)})
-                nearEdge = nearEdge || hit(point + offset) != inside;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    nearEdge = nearEdge || bool(hit(column + dx, row + dy)) != inside;
             if (nearEdge)
                 continue;
+            const double x = point.x();
+            const double y = point.y();
             const bool decoration = std::ranges::any_of(
                 decorations, [&](const QRectF& rect) { return rect.contains(point); });
             const int alpha =

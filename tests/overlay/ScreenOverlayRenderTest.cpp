@@ -5,6 +5,7 @@
 
 #include "OverlayTestSupport.h"
 #include "localization/L10n.h"
+#include "overlay/ScreenOverlayFrame.h"
 #include "overlay/ScreenOverlayPieces.h"
 #include "overlay/ScreenOverlayView.h"
 
@@ -107,8 +108,35 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<2>(param.param) ? "_complete" : "_normal");
     });
 
-// The plate's label in a long and a CJK language, and the leaving phase.
+// Where the ink of a plate's label lies: the plate drawn with the label, less the plate drawn
+// without it.
+QRect labelInk(const QRectF& plate, const QString& label, bool interactive, QSize size) {
+    const auto draw = [&](const QString& text) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ScreenOverlayPieces().paintDismissal(painter, plate, text, interactive);
+        return image;
+    };
+    const QImage with = draw(label);
+    const QImage without = draw(QString());
+    const double reach = ScreenOverlayPieces::margin;
+    const QRect around = plate.adjusted(-reach, -reach, reach, reach).toAlignedRect() & with.rect();
+    QRect ink;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The plate's label in a long and a CJK language, during the break and while leaving: the
+// frame names the phase's own label, shown whole, and its ink lies on the ribbon between the
+// notches cut 7 points into its ends.
 TEST(ScreenOverlayRender, LabelsFitInOtherLanguagesAndWhileLeaving) {
+    constexpr double notch = 7;
+    constexpr QSize display{1440, 850};
+    const ScreenOverlayLayout layout(QRectF(QPointF(0, 0), QSizeF(display)));
     const AppLanguage before = L10n::language();
     for (const AppLanguage language :
          {AppLanguage::german, AppLanguage::russian, AppLanguage::simplifiedChinese}) {
@@ -116,13 +144,30 @@ TEST(ScreenOverlayRender, LabelsFitInOtherLanguagesAndWhileLeaving) {
         Harness h;
         prepare(h, Kind::drawnCat, false);
         const QString tag = toRaw(language);
-        OverlayTest::saveOnDesktop(renderOverlay(*h.model, {1440, 850}),
-                                   QStringLiteral("screen-1440x850-%1").arg(tag));
-        h.model->dismiss();
-        h.clock->advance(0.3);
-        h.model->tick();
-        OverlayTest::saveOnDesktop(renderOverlay(*h.model, {1440, 850}),
-                                   QStringLiteral("screen-1440x850-%1-leaving").arg(tag));
+        for (const bool leaving : {false, true}) {
+            SCOPED_TRACE(tag.toStdString() + (leaving ? " leaving" : " during the break"));
+            if (leaving) {
+                h.model->dismiss();
+                h.clock->advance(0.3);
+                h.model->tick();
+            }
+            OverlayTest::saveOnDesktop(
+                renderOverlay(*h.model, display),
+                QStringLiteral("screen-1440x850-%1%2").arg(tag, leaving ? "-leaving" : ""));
+            const ScreenOverlayFrame frame = ScreenOverlayFrame::make(*h.model, layout, {});
+            EXPECT_EQ(frame.dismissalLabel, L10n::text(leaving ? "正在离开" : "结束休息"));
+            EXPECT_EQ(ScreenOverlayPieces::plateLabel(frame.dismissalLabel, layout.dismiss).text,
+                      frame.dismissalLabel);
+
+            const QRect ink =
+                labelInk(layout.dismiss, frame.dismissalLabel, frame.interactive, display);
+            ASSERT_FALSE(ink.isEmpty());
+            // The plate is turned by under a degree: a pixel of slack for its antialiased edge.
+            EXPECT_GE(ink.left(), layout.dismiss.left() + notch - 1);
+            EXPECT_LE(ink.right(), layout.dismiss.right() - notch + 1);
+            EXPECT_GE(ink.top(), layout.dismiss.top() - 1);
+            EXPECT_LE(ink.bottom(), layout.dismiss.bottom() + 1);
+        }
     }
     L10n::setLanguage(before);
 }

@@ -3,11 +3,14 @@
 #include "assets/catalog/CatCatalogStore.h"
 #include "model/DozelModel.h"
 #include "platform/session/WakeNotifier.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -161,12 +164,14 @@ TEST_F(AppDelegateTest, TheCatalogStartsOverAtEveryShowing) {
     delegate->showCatCatalog();
     const QWidget* window = delegate->catalogWindow();
     const auto first = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(first.size(), 1);
+    // Watched rather than compared by address: a new content may take the old one's memory.
+    const QPointer<QWidget> old = first.front();
     delegate->showCatCatalog();
     const auto second = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(delegate->catalogWindow(), window);
-    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(old.isNull()) << "the old content is gone";
     ASSERT_EQ(second.size(), 1);
-    EXPECT_NE(first.front(), second.front());
 }
 
 TEST_F(AppDelegateTest, LanguageChangesRetitleTheWindowsAndTheTray) {
@@ -191,6 +196,27 @@ TEST_F(AppDelegateTest, WakingTicksAtOnce) {
     ASSERT_NE(wake, nullptr);
     wake->notifyWake();
     EXPECT_GT(model.now(), before);
+}
+
+// The demo as a person times it, on the system clock with the model ticking itself: the break
+// comes 10 s after focus starts and ends 20 s later, each within two seconds of slack for the
+// ticks and a loaded machine, and never early.
+TEST_F(AppDelegateTest, TheDemoBreakComesAfterTenSecondsAndEndsTwentySecondsLater) {
+    delegate->launch();
+    DozelModel& model = delegate->model();
+    const auto seconds = [](const QElapsedTimer& timer) { return timer.elapsed() / 1000.0; };
+    QElapsedTimer timer;
+    timer.start();
+    model.start();
+    ASSERT_TRUE(TestWait::waitFor([&] { return model.machine().phase() == SessionPhase::resting; },
+                                  12'000));
+    EXPECT_GE(seconds(timer), 10 - 0.25);
+    EXPECT_LE(seconds(timer), 10 + 2);
+    timer.restart();
+    ASSERT_TRUE(TestWait::waitFor([&] { return model.machine().phase() != SessionPhase::resting; },
+                                  22'000));
+    EXPECT_GE(seconds(timer), 20 - 0.25);
+    EXPECT_LE(seconds(timer), 20 + 2);
 }
 
 // Reads the environment's folders for the time of a test, then puts the old ones back.

@@ -11,6 +11,7 @@
 #include "tools/common/EventPump.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -77,6 +79,42 @@ QPoint canvas(QPointF point) {
 
 QStringList at(QPoint point) {
     return {QString::number(point.x()), QString::number(point.y())};
+}
+
+// Moves the pointer and returns once the server has it there.
+void moveTo(DesktopSession& desktop, QPoint point) {
+    desktop.xdotool(QStringList{"mousemove", "--sync"} + at(point));
+}
+
+// Whether a pop-up (an override-redirect window, as menus are) is mapped over `point`.
+bool popupOver(const DesktopSession& desktop, QPoint point) {
+    xcb_connection_t* x = desktop.x();
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(x, xcb_query_tree(x, desktop.root()), nullptr), &std::free);
+    if (!tree)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr),
+            &std::free);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(x, xcb_get_geometry(x, children[i]), nullptr), &std::free);
+        if (attributes && geometry && attributes->override_redirect &&
+            attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            QRect(geometry->x, geometry->y, geometry->width, geometry->height).contains(point))
+            return true;
+    }
+    return false;
+}
+
+// Waits until the clock has moved on to the next whole second after `stamp` (an ISO date with
+// whole seconds, as the report writes its time), so that a later report's time differs.
+void waitForTheNextSecondAfter(const QString& stamp) {
+    const QDateTime recorded = QDateTime::fromString(stamp, Qt::ISODate);
+    const QDateTime next = recorded.isValid() ? recorded.addSecs(1) : QDateTime::currentDateTime();
+    while (QDateTime::currentDateTime() < next)
+        QThread::msleep(20);
 }
 
 // The run's `dozel --acceptance`, with its control window found on the desktop.
@@ -151,8 +189,10 @@ public:
         return {};
     }
 
+    // The overlay lets clicks through or takes them by where its pointer timer last saw the
+    // pointer, which no other process can read: the pointer rests a moment before the click.
     void click(QPoint point) {
-        desktop_.xdotool(QStringList{"mousemove"} + at(point));
+        moveTo(desktop_, point);
         QThread::msleep(300);
         desktop_.xdotool({"click", "1"});
     }
@@ -294,7 +334,7 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     app.click(canvas(sendBackTab()));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "dismissal") == "passed"; }, 30));
     const QString before = app.report()[QStringLiteral("recordedAt")].toString();
-    QThread::msleep(1100); // the report's time has whole seconds
+    waitForTheNextSecondAfter(before);
     app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
     EXPECT_TRUE(waitFor(
         [&] { return app.report()[QStringLiteral("recordedAt")].toString() != before; }, 20));
@@ -402,13 +442,12 @@ TEST(AcceptanceOnADesktop, QuitAcceptanceFromTheMenuOrCtrlQEndsTheRunWithALastRe
          [&](AcceptanceApp& app) {
              const QRect content = app.content();
              const QPoint where = content.topLeft() + QPoint(content.width() / 2, 12);
-             desktop.xdotool(QStringList{"mousemove"} + at(where));
-             QThread::msleep(300);
+             moveTo(desktop, where);
              desktop.xdotool({"click", "3"});
-             QThread::msleep(800);
              // The menu opens at the pointer with "Quit Acceptance" as its one item.
-             desktop.xdotool(QStringList{"mousemove"} + at(where + QPoint(24, 12)));
-             QThread::msleep(300);
+             const QPoint item = where + QPoint(24, 12);
+             ASSERT_TRUE(waitFor([&] { return popupOver(desktop, item); }, 20)) << "no menu";
+             moveTo(desktop, item);
              desktop.xdotool({"click", "1"});
          }},
     };
@@ -419,7 +458,7 @@ TEST(AcceptanceOnADesktop, QuitAcceptanceFromTheMenuOrCtrlQEndsTheRunWithALastRe
         app.click(app.button(QStringLiteral("Start Acceptance")));
         ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
         const QString before = app.report()[QStringLiteral("recordedAt")].toString();
-        QThread::msleep(1100); // the report's time has whole seconds
+        waitForTheNextSecondAfter(before);
         quit(app);
         ASSERT_TRUE(app.process().waitForFinished(30'000)) << "still running";
         EXPECT_EQ(app.process().exitStatus(), QProcess::NormalExit);

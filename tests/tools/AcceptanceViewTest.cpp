@@ -232,9 +232,14 @@ TEST(AcceptanceView, ButtonsFollowTheRunsState) {
             EventPump::pump(0.1);
         ASSERT_TRUE(controller.run().catAppeared());
     };
-    const auto purr = [&] {
-        QThread::msleep(700); // purrs are spaced
-        strokeOnce(controller);
+    // Purrs are spaced: strokes too soon after the last purr keep their travel, and a later
+    // one purrs. Strokes go on until the check the purr decides has passed.
+    const auto purrFor = [&](AcceptanceCheck check) {
+        return [&controller, check] {
+            for (int i = 0; i < 100 && controller.run().status(check) != AcceptanceStatus::passed;
+                 ++i)
+                strokeOnce(controller);
+        };
     };
     struct Row {
         const char* state;
@@ -245,8 +250,8 @@ TEST(AcceptanceView, ButtonsFollowTheRunsState) {
     const std::vector<Row> table{
         {"before the first run", [] {}, "Start Acceptance", true, false, false, false, false},
         {"active, petting not passed", waitForTheCat, "Restart", false, true, false, false, false},
-        {"active, petting passed, audible purr pending", purr, "Restart", false, true, true, false,
-         false},
+        {"active, petting passed, audible purr pending", purrFor(AcceptanceCheck::petting),
+         "Restart", false, true, true, false, false},
         {"active, audible purr decided", press("Heard the purr"), "Restart", false, true, true,
          true, false},
         // A denial after the confirmation fails the check for good; the pair stays pressable.
@@ -256,7 +261,8 @@ TEST(AcceptanceView, ButtonsFollowTheRunsState) {
          true, true, true, false},
         {"active, muted, muted petting not passed", press("Mute, then pet again"), "Restart", false,
          true, false, false, false},
-        {"active, muted, muted petting passed", purr, "Restart", false, true, false, false, true},
+        {"active, muted, muted petting passed", purrFor(AcceptanceCheck::mutedPetting), "Restart",
+         false, true, false, false, true},
         {"run ended", [&] { controller.stop(); }, "Restart", true, false, false, false, false},
     };
     for (const Row& row : table) {

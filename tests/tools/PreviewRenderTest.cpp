@@ -17,6 +17,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,22 +29,35 @@ struct DozelRun {
     QString errors;
 };
 
-DozelRun dozel(const QStringList& arguments, const QString& scaleFactor = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    if (!scaleFactor.isEmpty())
-        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the mode chooses offscreen itself
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
-    if (!process.waitForFinished(240'000)) {
-        process.kill();
-        process.waitForFinished();
+// Runs of the real `dozel`, side by side: each render takes long, and two that run at once take
+// the time of one.
+std::vector<DozelRun> dozelAtOnce(const std::vector<std::pair<QStringList, QString>>& runs) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const auto& [arguments, scaleFactor] : runs) {
+        auto& process = *processes.emplace_back(std::make_unique<QProcess>());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (!scaleFactor.isEmpty())
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the mode chooses offscreen itself
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
     }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    std::vector<DozelRun> results;
+    for (const auto& process : processes) {
+        if (!process->waitForFinished(240'000)) {
+            process->kill();
+            process->waitForFinished();
+        }
+        results.push_back({process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+                           QString::fromUtf8(process->readAllStandardOutput()),
+                           QString::fromUtf8(process->readAllStandardError())});
+    }
+    return results;
+}
+
+DozelRun dozel(const QStringList& arguments, const QString& scaleFactor = {}) {
+    return dozelAtOnce({{arguments, scaleFactor}}).front();
 }
 
 QSize pngSize(const QString& path) {
@@ -114,8 +130,12 @@ TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
     const QString first = scratch.filePath(QStringLiteral("nested/first"));
     const QString second = scratch.filePath(QStringLiteral("second"));
 
-    const DozelRun run = dozel({QStringLiteral("--render-previews"), first});
+    const std::vector<DozelRun> runs =
+        dozelAtOnce({{{QStringLiteral("--render-previews"), first}, {}},
+                     {{QStringLiteral("--render-previews"), second}, {}}});
+    const DozelRun& run = runs[0];
     ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    ASSERT_EQ(runs[1].status, 0) << runs[1].errors.toStdString();
     EXPECT_EQ(run.output, QStringLiteral("Rendered native previews to ") + first + u'\n');
 
     for (const Expected& image : reviewImages())
@@ -156,7 +176,6 @@ TEST(PreviewRender, WholeReviewSetAtItsSizesAndTheSameBytesTwice) {
         jsonObject(QDir(first).filePath(QStringLiteral("animation-fixture/animation.json")));
     EXPECT_EQ(manifest.value(QStringLiteral("clips")).toObject().keys().size(), 5);
 
-    ASSERT_EQ(dozel({QStringLiteral("--render-previews"), second}).status, 0);
     const QMap<QString, QByteArray> a = contents(first);
     const QMap<QString, QByteArray> b = contents(second);
 
@@ -225,15 +244,19 @@ TEST(PreviewRender, BuiltInPackEveryClipAndItsSummary) {
 // On a display with twice the pixels the window is the same picture, twice as fine: wherever
 // the ordinary render shows paper, so does the fine one (kept pictures of the paper cards once
 // landed at twice their place there).
+// The windows are what is read, so a pack of one clip renders them (not every clip of a built-in
+// pack), at both scales at once.
 TEST(PreviewRender, AWindowAtTwiceThePixelsShowsItsPaperWhereItsWidgetsAre) {
     QTemporaryDir scratch;
-    const QString pack = QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full");
+    const QString pack = scratch.filePath(QStringLiteral("nap"));
+    writeSleepOnlyPack(pack, true);
     const QString single = scratch.filePath(QStringLiteral("single"));
     const QString twice = scratch.filePath(QStringLiteral("twice"));
-    ASSERT_EQ(dozel({QStringLiteral("--render-animation-pack"), pack, single}).status, 0);
-    const DozelRun run =
-        dozel({QStringLiteral("--render-animation-pack"), pack, twice}, QStringLiteral("2"));
-    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    const std::vector<DozelRun> runs = dozelAtOnce(
+        {{{QStringLiteral("--render-animation-pack"), pack, single}, {}},
+         {{QStringLiteral("--render-animation-pack"), pack, twice}, QStringLiteral("2")}});
+    for (const DozelRun& run : runs)
+        ASSERT_EQ(run.status, 0) << run.errors.toStdString();
 
     for (const char* name : {"pack-main-window.png", "pack-animal-window.png"}) {
         SCOPED_TRACE(name);

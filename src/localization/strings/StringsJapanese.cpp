@@ -294,6 +294,8 @@ constexpr TranslationPair translations[] = {
 
 } // namespace
 
-std::span<const TranslationPair> pairs() { return translations; }
+std::span<const TranslationPair> pairs() {
+    return translations;
+}
 
 } // namespace StringsJapanese

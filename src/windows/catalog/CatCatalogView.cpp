@@ -181,9 +181,11 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
 
 CatCatalogView::~CatCatalogView() {
     // A controller in the middle of an install finishes it (the staged pack is committed and
-    // the model told); it goes once nothing runs any more.
+    // the model told); it goes once nothing runs any more, or with the application when that
+    // ends first (its work then finds it gone and drops the result).
     if (catalog->busyID() || catalog->refreshing()) {
         CatCatalogController* still = catalog.release();
+        still->setParent(QCoreApplication::instance());
         connect(still, &CatCatalogController::changed, still, [still] {
             if (!still->busyID() && !still->refreshing())
                 still->deleteLater();
