@@ -1,11 +1,14 @@
 #include "localization/L10n.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <mutex>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace L10n {
@@ -78,8 +81,17 @@ AppLanguage detectFromSystem(const std::optional<QString>& storedTag) {
 }
 
 std::optional<QString> standardStoredChoice() {
-    const QSettings defaults(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Dozel"),
-                             QStringLiteral("Dozel"));
+    // QSettings would open a FIFO in the file's place and wait for a writer that never comes,
+    // and read a file of any size whole; such a file holds no choice of ours. The bound is the
+    // settings store's own.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Dozel/Dozel.ini");
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size > 1'048'576) {
+        return std::nullopt;
+    }
+    const QSettings defaults(path, QSettings::IniFormat);
     const QVariant stored = defaults.value(QLatin1String(storedChoiceKey));
     if (stored.typeId() != QMetaType::QString) {
         return std::nullopt;

@@ -5,6 +5,8 @@
 
 #include <QtConcurrent>
 
+#include <stop_token>
+
 namespace BackgroundWork {
 
 PhotoLoader photoFileReader() {
@@ -18,10 +20,23 @@ PhotoLoader photoFileReader() {
     };
 }
 
+namespace {
+
+std::stop_source& quitting() {
+    static std::stop_source source;
+    return source;
+}
+
+} // namespace
+
+void stopForQuit() {
+    quitting().request_stop();
+}
+
 CutoutProcessor backgroundRemover() {
     return [](const AnimalPhoto& photo) {
         return QtConcurrent::run([photo]() -> PhotoResult {
-            auto cutout = BackgroundRemoval::remove(photo);
+            auto cutout = BackgroundRemoval::remove(photo, quitting().get_token());
             if (!cutout)
                 return std::unexpected(BackgroundRemoval::describe(cutout.error()));
             return std::move(*cutout);

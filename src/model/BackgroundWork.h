@@ -27,4 +27,8 @@ PhotoLoader photoFileReader();
 CutoutProcessor backgroundRemover();
 PackLoader packFolderLoader();
 
+// The application is quitting: a cutout still running stops at its next step rather than make
+// the exit wait for it (its result would reach nobody).
+void stopForQuit();
+
 } // namespace BackgroundWork

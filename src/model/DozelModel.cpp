@@ -48,6 +48,8 @@ DozelModel::DozelModel(std::shared_ptr<Preferences> preferences, bool demo,
     , packLoader_(BackgroundWork::packFolderLoader()) {
     installedCats_ = readInstalledCats();
     if (preferences_) {
+        if (const auto failure = preferences_->readFailure())
+            settingsProblem_ = SettingsProblem{SettingsProblem::Kind::unreadable, *failure};
         if (const auto tag = preferences_->string(QString::fromLatin1(languageKey)))
             languageOverride_ = appLanguageFromRaw(*tag);
     }
@@ -99,7 +101,18 @@ void DozelModel::storeSettings() {
     // The machine's clamped copy is what is stored: it always reads back (JSON has no non-finite
     // numbers, and a record that fails to read would reset all five settings at the next start)
     // and it restores exactly the lengths in force now.
-    preferences_->setData(QString::fromLatin1(settingsKey), machine_.settings().toJson());
+    noteWrite(
+        preferences_->setData(QString::fromLatin1(settingsKey), machine_.settings().toJson()));
+}
+
+void DozelModel::noteWrite(const Preferences::Written& written) {
+    // A file that could not be read stays the reason: writes fail on it for the whole run.
+    if (settingsProblem_ && settingsProblem_->kind == SettingsProblem::Kind::unreadable)
+        return;
+    std::optional<SettingsProblem> problem;
+    if (!written)
+        problem = SettingsProblem{SettingsProblem::Kind::unsaved, written.error()};
+    publish(settingsProblem_, std::move(problem), &DozelModel::settingsProblemChanged);
 }
 
 // --- Language ----------------------------------------------------------------------------------
@@ -114,10 +127,8 @@ void DozelModel::selectLanguage(std::optional<AppLanguage> language) {
     publish(languageOverride_, language, &DozelModel::languageOverrideChanged);
     if (preferences_) {
         const QString key = QString::fromLatin1(languageKey);
-        if (language)
-            preferences_->setString(key, toRaw(*language));
-        else
-            preferences_->remove(key);
+        noteWrite(language ? preferences_->setString(key, toRaw(*language))
+                           : preferences_->remove(key));
     }
     // Following the system again ignores any stored choice.
     const AppLanguage effective = language ? *language : L10n::detectFromSystem(std::nullopt);

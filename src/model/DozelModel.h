@@ -24,6 +24,7 @@
 #include "model/FileChooser.h"
 #include "model/Preferences.h"
 #include "model/ScreenPresentationSnapshot.h"
+#include "model/SettingsProblem.h"
 #include "platform/PurrPlayer.h"
 
 #include <QFuture>
@@ -85,6 +86,11 @@ public:
     // when sound is switched off.
     const SessionSettings& settings() const { return settings_; }
     void setSettings(const SessionSettings& settings);
+
+    // Why the settings and the language choice do not reach the disk: the stored file could
+    // not be read (the defaults are in use and nothing is written over it), or the last write
+    // failed. Cleared by the next write that succeeds. The settings window shows its text.
+    const std::optional<SettingsProblem>& settingsProblem() const { return settingsProblem_; }
 
     bool demo() const { return demo_; }
 
@@ -304,6 +310,7 @@ signals:
     void animalErrorChanged();
     void importingAnimalChanged();
     void settingsChanged();
+    void settingsProblemChanged();
     void languageOverrideChanged();
     void languageChanged();
 
@@ -332,6 +339,8 @@ private:
     void restoreSettings();
     void restoreAnimal(const std::vector<InstalledCat>& cats);
     void storeSettings();
+    // Publishes how a write of the settings or the language choice went.
+    void noteWrite(const Preferences::Written& written);
     std::vector<InstalledCat> readInstalledCats() const;
 
     // Animal choice
@@ -392,6 +401,7 @@ private:
     std::optional<QString> animalError_;
     bool importingAnimal_ = false;
     SessionSettings settings_;
+    std::optional<SettingsProblem> settingsProblem_;
     bool demo_ = false;
     std::optional<AppLanguage> languageOverride_;
     AppLanguage language_;

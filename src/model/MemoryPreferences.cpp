@@ -14,14 +14,17 @@ std::optional<QString> MemoryPreferences::string(const QString& key) const {
     return std::get<QString>(found->second);
 }
 
-void MemoryPreferences::setData(const QString& key, const QByteArray& value) {
+Preferences::Written MemoryPreferences::setData(const QString& key, const QByteArray& value) {
     values[key] = value;
+    return {};
 }
 
-void MemoryPreferences::setString(const QString& key, const QString& value) {
+Preferences::Written MemoryPreferences::setString(const QString& key, const QString& value) {
     values[key] = value;
+    return {};
 }
 
-void MemoryPreferences::remove(const QString& key) {
+Preferences::Written MemoryPreferences::remove(const QString& key) {
     values.erase(key);
+    return {};
 }

@@ -10,9 +10,9 @@ class MemoryPreferences final : public Preferences {
 public:
     std::optional<QByteArray> data(const QString& key) const override;
     std::optional<QString> string(const QString& key) const override;
-    void setData(const QString& key, const QByteArray& value) override;
-    void setString(const QString& key, const QString& value) override;
-    void remove(const QString& key) override;
+    Written setData(const QString& key, const QByteArray& value) override;
+    Written setString(const QString& key, const QString& value) override;
+    Written remove(const QString& key) override;
 
     bool contains(const QString& key) const { return values.contains(key); }
 

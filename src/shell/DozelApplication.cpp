@@ -8,6 +8,7 @@
 #include "cli/StandardOutput.h"
 #include "localization/AppLanguage.h"
 #include "localization/L10n.h"
+#include "platform/session/FileSizeLimit.h"
 #include "shell/memory/ProcessMemory.h"
 #include "shell/modes/CommandLine.h"
 #include "shell/modes/PackSummary.h"
@@ -91,6 +92,7 @@ std::optional<int> removeBackground(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv, DesktopModeRunner runDesktopMode) {
+    FileSizeLimit::failWritesInsteadOfDying();
     // Before any thread of Qt's or of the pack decoding starts.
     ProcessMemory::limitArenas();
     const QStringList arguments = CommandLine::arguments(argc, argv);

@@ -3,10 +3,10 @@
 #include "windows/AnimalWindowFixture.h"
 #include "windows/CatalogWindowFixture.h"
 #include "windows/animal/AnimalPhotoControls.h"
-#include "windows/animal/NoticeNote.h"
 #include "windows/animal/PaperSegmentedPicker.h"
 #include "windows/catalog/CatCatalogView.h"
 #include "windows/kit/DialogFileChooser.h"
+#include "windows/kit/NoticeNote.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -150,6 +151,39 @@ TEST_F(AnimalStoreTest, AFailedSaveReportsTheCauseOfTheStepThatFailed) {
     EXPECT_EQ(saved.error(), AnimalStoreError(FileError{EISDIR, store.path()}));
     EXPECT_EQ(QDir(QFileInfo(store.path()).path()).entryList(QDir::Files | QDir::Hidden),
               QStringList());
+}
+
+TEST_F(AnimalStoreTest, RemovesOnlyTheTemporariesOfUnfinishedSaves) {
+    writeFile("{}");
+    const QDir dozel = QFileInfo(store.path()).dir();
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const auto make = [&](const QString& name) {
+        QFile file(dozel.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a save");
+    };
+    make(".animal.json-" + uuid + ".tmp"); // what a killed save leaves
+    make(".animal.json-" + uuid.toUpper() + ".tmp");
+    // Not of our naming, or not a plain file: left alone.
+    make(".animal.json-not-a-uuid.tmp");
+    make(".notes.json-" + uuid + ".tmp");
+    make("animal.json-" + uuid + ".tmp");
+    const QString other = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ASSERT_TRUE(QFile::link(dozel.filePath("animal.json"),
+                            dozel.filePath(".animal.json-" + other + ".tmp")));
+    ASSERT_TRUE(
+        dozel.mkdir(".animal.json-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".tmp"));
+    const QStringList before =
+        dozel.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    store.removeUnfinishedSaves();
+    QStringList expected = before;
+    expected.removeAll(".animal.json-" + uuid + ".tmp");
+    expected.removeAll(".animal.json-" + uuid.toUpper() + ".tmp");
+    EXPECT_EQ(
+        dozel.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        expected);
+    EXPECT_EQ(fileContent(), "{}");
 }
 
 TEST(RestoredAnimal, ValidatesTheStoredPhotoCutoutAndPackAgain) {

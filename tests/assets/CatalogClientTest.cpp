@@ -45,10 +45,11 @@ TEST_F(CatalogClient, AcceptsOnlySuccessfulStatuses) {
     server.serve("/error", {500, "boom"});
     const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
 
-    EXPECT_EQ(client.fetch(server.url("/ok")), QByteArray("catalog"));
-    EXPECT_EQ(client.fetch(server.url("/empty")), QByteArray());
+    EXPECT_EQ(client.fetch(server.url("/ok"), CatCatalogClient::byteLimit), QByteArray("catalog"));
+    EXPECT_EQ(client.fetch(server.url("/empty"), CatCatalogClient::byteLimit), QByteArray());
     for (const char* path : {"/same", "/missing", "/error"})
-        EXPECT_TRUE(isCatalogError(client.fetch(server.url(path)), CatCatalogError::badResponse()))
+        EXPECT_TRUE(isCatalogError(client.fetch(server.url(path), CatCatalogClient::byteLimit),
+                                   CatCatalogError::badResponse()))
             << path;
 }
 
@@ -59,15 +60,22 @@ TEST_F(CatalogClient, AbortsABodyOverTheLimit) {
     server.serve("/over", {200, QByteArray(options.limit + 1, 'a')});
     const CatCatalogClient client = CatCatalogClient::live(options);
 
-    EXPECT_EQ(client.fetch(server.url("/exact")).value_or("").size(), options.limit);
-    EXPECT_TRUE(isCatalogError(client.fetch(server.url("/over")), CatCatalogError::tooLarge()));
+    EXPECT_EQ(client.fetch(server.url("/exact"), CatCatalogClient::byteLimit).value_or("").size(),
+              options.limit);
+    EXPECT_TRUE(isCatalogError(client.fetch(server.url("/over"), CatCatalogClient::byteLimit),
+                               CatCatalogError::tooLarge()));
+    // A caller's own smaller bound (the catalog document's) ends the transfer just the same.
+    EXPECT_EQ(client.fetch(server.url("/exact"), 100'000).error(),
+              CatCatalogFailure{CatCatalogError::tooLarge()});
+    EXPECT_EQ(client.fetch(server.url("/exact"), options.limit).value_or("").size(), options.limit);
 }
 
 TEST_F(CatalogClient, NeverTrustsAnUnknownCertificate) {
     server.serve("/ok", {200, "catalog"});
     CatCatalogClient::LiveOptions options = trustingTestServer();
     options.extraCaCertificates.clear();
-    EXPECT_TRUE(failsWith<NetworkError>(CatCatalogClient::live(options).fetch(server.url("/ok"))));
+    EXPECT_TRUE(failsWith<NetworkError>(
+        CatCatalogClient::live(options).fetch(server.url("/ok"), CatCatalogClient::byteLimit)));
 }
 
 TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
@@ -76,8 +84,9 @@ TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
     server.serve("/downgraded", {302, "", "http://127.0.0.1:9/catalog"});
     const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
 
-    EXPECT_EQ(client.fetch(server.url("/moved")), QByteArray("catalog"));
-    const auto downgraded = client.fetch(server.url("/downgraded"));
+    EXPECT_EQ(client.fetch(server.url("/moved"), CatCatalogClient::byteLimit),
+              QByteArray("catalog"));
+    const auto downgraded = client.fetch(server.url("/downgraded"), CatCatalogClient::byteLimit);
     ASSERT_TRUE(failsWith<NetworkError>(downgraded));
     EXPECT_EQ(std::get<NetworkError>(downgraded.error()).code,
               QNetworkReply::InsecureRedirectError);
@@ -113,7 +122,8 @@ TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeoutAndATricklingOneAtTheD
         options.*c.timeout = c.shortened;
         QElapsedTimer clock;
         clock.start();
-        const auto result = CatCatalogClient::live(options).fetch(server.url(c.path));
+        const auto result =
+            CatCatalogClient::live(options).fetch(server.url(c.path), CatCatalogClient::byteLimit);
         EXPECT_TRUE(failsWith<NetworkError>(result));
         EXPECT_LT(clock.elapsed(), endedByOurTimeout);
     }
@@ -131,32 +141,38 @@ TEST(CatalogFileFetch, ReadsALocalCatalogWithTheSameBound) {
     options.limit = 1000;
     const CatCatalogClient client = CatCatalogClient::live(options);
 
-    EXPECT_EQ(client.fetch(write("exact.json", 1000)).value_or("").size(), 1000);
-    EXPECT_TRUE(
-        isCatalogError(client.fetch(write("over.json", 1001)), CatCatalogError::tooLarge()));
+    EXPECT_EQ(
+        client.fetch(write("exact.json", 1000), CatCatalogClient::byteLimit).value_or("").size(),
+        1000);
+    EXPECT_TRUE(isCatalogError(client.fetch(write("over.json", 1001), CatCatalogClient::byteLimit),
+                               CatCatalogError::tooLarge()));
     ASSERT_TRUE(QFile::link(folder.filePath("exact.json"), folder.filePath("link.json")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
     // Neither a link, nor a FIFO that would never be written, nor an endless device is read.
     for (const QString& path : {folder.filePath("link.json"), folder.filePath("pipe"),
                                 QString("/dev/zero"), folder.filePath("missing.json")})
-        EXPECT_TRUE(failsWith<FileError>(client.fetch(QUrl::fromLocalFile(path))))
+        EXPECT_TRUE(failsWith<FileError>(
+            client.fetch(QUrl::fromLocalFile(path), CatCatalogClient::byteLimit)))
             << path.toStdString();
 }
 
 TEST_F(CatalogClient, RefusesSchemesOtherThanHttpsAndFile) {
     const CatCatalogClient client = CatCatalogClient::live(trustingTestServer());
     for (const char* url : {"http://127.0.0.1:9/catalog.json", "ftp://127.0.0.1/x", "catalog.json"})
-        EXPECT_TRUE(isCatalogError(client.fetch(QUrl(url)), CatCatalogError::insecureURL())) << url;
+        EXPECT_TRUE(isCatalogError(client.fetch(QUrl(url), CatCatalogClient::byteLimit),
+                                   CatCatalogError::insecureURL()))
+            << url;
 }
 
 TEST(CatalogDownload, BoundsAndVerifiesTheArchive) {
     const QByteArray archive = "zip bytes";
     QList<QUrl> fetched;
     const auto client = [&](QByteArray served) {
-        return CatCatalogClient{[&fetched, served](const QUrl& url) -> CatCatalogClient::Bytes {
-            fetched << url;
-            return served;
-        }};
+        return CatCatalogClient{
+            [&fetched, served](const QUrl& url, qint64) -> CatCatalogClient::Bytes {
+                fetched << url;
+                return served;
+            }};
     };
     const auto entry = [&](const QString& zipURL, const QString& sha256) {
         CatCatalogEntry e;

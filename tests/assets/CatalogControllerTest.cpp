@@ -1,5 +1,6 @@
 #include "CatalogTestPack.h"
 #include "CatalogTestPrinters.h"
+#include "assets/catalog/CatCatalogCoding.h"
 #include "assets/catalog/CatCatalogController.h"
 #include "assets/catalog/CatChecksum.h"
 #include "localization/L10n.h"
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -38,16 +40,28 @@ QByteArray catalogOf(const std::vector<CatCatalogEntry>& entries) {
 }
 
 // A transport serving fixed answers by URL, counting its calls.
+// A transport serving fixed answers by URL, counting its calls and keeping the limit each
+// asked for.
 struct FakeNetwork {
     QMap<QUrl, CatCatalogClient::Bytes> answers;
     std::atomic<int> calls = 0;
 
     CatCatalogClient client() {
-        return {[this](const QUrl& url) -> CatCatalogClient::Bytes {
+        return {[this](const QUrl& url, qint64 limit) -> CatCatalogClient::Bytes {
             ++calls;
+            const std::lock_guard hold(lock);
+            limits[url] = limit;
             return answers.value(url, std::unexpected(CatCatalogError::badResponse()));
         }};
     }
+    qint64 limitAskedFor(const QUrl& url) {
+        const std::lock_guard hold(lock);
+        return limits.value(url, -1);
+    }
+
+private:
+    std::mutex lock;
+    QMap<QUrl, qint64> limits;
 };
 
 const QUrl catalogURL("https://cats.test/catalog.json");
@@ -129,6 +143,8 @@ TEST_F(CatalogController, RefreshesTheCatalogOnce) {
     EXPECT_EQ(network.calls, 1);
     EXPECT_EQ(controller->entries(), std::vector<CatCatalogEntry>{tabby});
     EXPECT_FALSE(controller->errorMessage());
+    // The document's own bound stops the transfer, not the far larger one of an archive.
+    EXPECT_EQ(network.limitAskedFor(catalogURL), CatCatalogCoding::documentLimit);
 
     // A failing refresh keeps what was shown.
     network.answers[catalogURL] = QByteArray("{\"version\": 2, \"cats\": []}");

@@ -4,6 +4,7 @@
 #include "assets/catalog/CatChecksum.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -23,18 +24,22 @@ using Action = CatCatalogController::Action;
 class CatalogEndToEnd : public testing::Test {
 protected:
     CatCatalogClient client(qint64 limit = CatCatalogClient::byteLimit) const {
+        return CatCatalogClient::live(options(limit));
+    }
+    static CatCatalogClient::LiveOptions options(qint64 limit = CatCatalogClient::byteLimit) {
         CatCatalogClient::LiveOptions options;
         options.limit = limit;
         options.idleTimeout = 2s;
         options.overallTimeout = 5s;
         options.extraCaCertificates = {CatalogTestServer::identity().certificate};
-        return CatCatalogClient::live(options);
+        return options;
     }
 
-    std::unique_ptr<CatCatalogController> makeController(CatCatalogClient transport) {
+    std::unique_ptr<CatCatalogController>
+    makeController(CatCatalogClient transport, std::shared_ptr<CatCatalogStore> into = nullptr) {
         return std::make_unique<CatCatalogController>(
-            store, std::move(transport), server.url("/catalog.json"), "0.1.0", [] { return true; },
-            [this] { ++changes; });
+            into ? into : store, std::move(transport), server.url("/catalog.json"), "0.1.0",
+            [] { return true; }, [this] { ++changes; });
     }
 
     QJsonObject serveCat(const QString& id, qint64 version, const QByteArray& zip,
@@ -120,6 +125,43 @@ TEST_F(CatalogEndToEnd, RefusesBadDownloads) {
     EXPECT_TRUE(failureFor(controller->entries()[2]).startsWith("Operation failed: "));
     EXPECT_TRUE(controller->installed().empty());
     EXPECT_EQ(changes, 0);
+}
+
+TEST_F(CatalogEndToEnd, ACancelEndsStalledAndTricklingDownloadsAtOnceAndInstallsNothing) {
+    const QByteArray zip = CatalogTestPack::make("tabby").zip();
+    serveCatalog({serveCat("stalled", 1, zip, {.status = 200, .stall = true}),
+                  serveCat("trickling", 1, zip, {.status = 200, .body = "x", .trickle = true})});
+    // Timeouts far beyond the wait below: only the cancellation can end these transfers.
+    CatCatalogClient::LiveOptions patient = options();
+    patient.idleTimeout = 120s;
+    patient.overallTimeout = 300s;
+    patient.cancellation = std::make_shared<TransferCancellation>();
+    const CatCatalogClient transport = CatCatalogClient::live(patient);
+    // One install at a time per store: the second cat goes into a store of its own.
+    const auto otherStore = std::make_shared<CatCatalogStore>(sandbox.filePath("Other"));
+    const auto stalled = makeController(transport);
+    const auto trickling = makeController(transport, otherStore);
+    ASSERT_TRUE(refreshed(*stalled));
+    ASSERT_TRUE(refreshed(*trickling));
+    ASSERT_EQ(stalled->entries().size(), 2u);
+    stalled->install(stalled->entries()[0]);
+    trickling->install(trickling->entries()[1]);
+    ASSERT_TRUE(waitFor([&] {
+        return server.requestCount("/cats/stalled-1.zip") == 1 &&
+               server.requestCount("/cats/trickling-1.zip") == 1;
+    }));
+
+    patient.cancellation->cancel();
+    EXPECT_TRUE(waitFor([&] { return !stalled->busyID() && !trickling->busyID(); }, 5'000));
+    EXPECT_TRUE(stalled->installed().empty());
+    EXPECT_TRUE(trickling->installed().empty());
+    EXPECT_FALSE(QDir(sandbox.filePath("Cats")).exists());
+    EXPECT_FALSE(QDir(sandbox.filePath("Other")).exists());
+
+    // Nothing new starts once the switch is thrown: no request reaches the server.
+    ASSERT_TRUE(refreshed(*stalled));
+    EXPECT_TRUE(stalled->errorMessage().has_value());
+    EXPECT_EQ(server.requestCount("/catalog.json"), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,24 @@ TEST_F(CatalogStore, NeverLeavesTheCatFolder) {
     QFile::link(catFolder("tabby"), catFolder("linked-cat"));
     EXPECT_FALSE(store.thumbnail("linked-cat").has_value());
     EXPECT_FALSE(store.pack("linked-cat").has_value());
+}
+
+TEST_F(CatalogStore, FinishesCommitsThatAKillInterrupted) {
+    const auto uuid = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
+    install("tabby");
+    install(".tabby.incoming-" + uuid(), CatalogTestPack::make("tabby", 2)); // not yet swapped in
+    install(".tabby.backup-" + uuid(), CatalogTestPack::make("tabby", 0));   // swapped out
+    // Killed between setting the old version aside and bringing the new one in.
+    install(".ginger.backup-" + uuid(), CatalogTestPack::make("ginger", 3));
+    const QString stranger = ".tabby.backup-" + uuid() + "-extra";
+    install(stranger, CatalogTestPack::make("tabby"));
+    install(".notes", CatalogTestPack::make("tabby"));
+
+    store.recoverInterruptedCommits();
+    EXPECT_EQ(QDir(root()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({".notes", stranger, "ginger", "tabby"}));
+    EXPECT_EQ(store.pack("tabby").value().manifest().contentVersion, 1);
+    EXPECT_EQ(store.pack("ginger").value().manifest().contentVersion, 3);
 }
 
 TEST(CatalogStandardStore, TakesItsRootFromTheEnvironment) {

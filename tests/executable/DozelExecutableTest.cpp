@@ -394,6 +394,28 @@ TEST_F(DozelExecutableTest, CutsOutIntoANewFileAndNeverOverwritesOne) {
               QStringList());
 }
 
+// A file-size limit (`ulimit -f`) would kill the program with SIGXFSZ half way through a write,
+// leaving its temporary file behind; the write fails instead, and the failure is reported.
+TEST_F(DozelExecutableTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram) {
+    ASSERT_TRUE(SyntheticPhoto::animalOnGrass(240, 180).save(root.filePath("photo.png"), "PNG"));
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(QStringLiteral("en")));
+    process.setWorkingDirectory(root.path());
+    process.setChildProcessModifier([] {
+        const rlimit limit{4096, 4096}; // far less than the cutout's PNG
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(QStringLiteral(DOZEL_EXECUTABLE),
+                  {"--remove-background", "photo.png", "cutout.png"});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by signal";
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError(),
+              "Background removal failed: " + root.filePath("cutout.png").toUtf8() +
+                  ": File too large\n");
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Hidden | QDir::Files), QStringList{"photo.png"});
+}
+
 // A 468-byte HEIF whose primary image states 40 × 30 but is a grid with a canvas of 30,000 ×
 // 30,000: refused as too large before anything of that canvas is allocated (decoding it took
 // gigabytes and half a minute).

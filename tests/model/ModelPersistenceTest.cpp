@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -166,6 +167,80 @@ TEST_F(LanguageRestoring, SelectingALanguageStoresItAndFollowingTheSystemRemoves
     EXPECT_EQ(h.model->language(), AppLanguage::english) << "DOZEL_LANGUAGE of the test run";
     EXPECT_FALSE(h.model->languageOverride());
     EXPECT_EQ(calls, 2);
+}
+
+// --- Settings that can't be saved ----------------------------------------------------------------
+
+namespace {
+
+// A store on a disk that refuses writes until told otherwise, or on a file it could not read.
+class RefusingPreferences final : public Preferences {
+public:
+    std::optional<PreferencesFailure> unreadable;
+    std::optional<PreferencesFailure> refusal;
+    MemoryPreferences saved;
+
+    std::optional<PreferencesFailure> readFailure() const override { return unreadable; }
+    std::optional<QByteArray> data(const QString& key) const override { return saved.data(key); }
+    std::optional<QString> string(const QString& key) const override { return saved.string(key); }
+    Written setData(const QString& key, const QByteArray& value) override {
+        return refusal ? Written(std::unexpected(*refusal)) : saved.setData(key, value);
+    }
+    Written setString(const QString& key, const QString& value) override {
+        return refusal ? Written(std::unexpected(*refusal)) : saved.setString(key, value);
+    }
+    Written remove(const QString& key) override {
+        return refusal ? Written(std::unexpected(*refusal)) : saved.remove(key);
+    }
+};
+
+} // namespace
+
+TEST_F(LanguageRestoring, ASettingThatCantBeSavedIsToldInThePersonsLanguageUntilOneIsSaved) {
+    const auto preferences = std::make_shared<RefusingPreferences>();
+    const auto model =
+        std::make_unique<DozelModel>(preferences, false, nullptr, std::nullopt, nullptr);
+    EXPECT_FALSE(model->settingsProblem());
+    int announced = 0;
+    QObject::connect(model.get(), &DozelModel::settingsProblemChanged, [&] { ++announced; });
+
+    preferences->refusal = PreferencesFailure{PreferencesFailure::Cause::system, ENOSPC, "/x"};
+    SessionSettings settings = model->settings();
+    settings.soundEnabled = false;
+    model->setSettings(settings);
+    ASSERT_TRUE(model->settingsProblem());
+    EXPECT_EQ(model->settingsProblem()->text(),
+              "Your settings can't be saved (the disk is full); changes last only until Dozel "
+              "quits.");
+    EXPECT_FALSE(model->settings().soundEnabled) << "the change holds for this run";
+    preferences->refusal->code = EROFS;
+    model->selectLanguage(AppLanguage::german);
+    EXPECT_EQ(model->settingsProblem()->text(),
+              "Die Einstellungen können nicht gespeichert werden (der Einstellungsordner ist "
+              "schreibgeschützt). Änderungen gelten nur, bis Dozel beendet wird.");
+
+    preferences->refusal.reset();
+    model->setSettings(settings);
+    EXPECT_FALSE(model->settingsProblem());
+    EXPECT_EQ(announced, 3);
+}
+
+TEST(ModelStartUp, AnUnreadableSettingsFileGivesTheDefaultsAndStaysTheReason) {
+    const auto preferences = std::make_shared<RefusingPreferences>();
+    const PreferencesFailure unreadable{PreferencesFailure::Cause::notRegularFile, 0,
+                                        QDir::homePath() + "/.config/Dozel/Dozel.ini"};
+    preferences->unreadable = unreadable;
+    preferences->refusal = unreadable;
+    const auto model =
+        std::make_unique<DozelModel>(preferences, false, nullptr, std::nullopt, nullptr);
+    EXPECT_EQ(model->settings(), defaults);
+    const QString told =
+        "Can't read ~/.config/Dozel/Dozel.ini (it isn't a regular file), so the defaults are in "
+        "use; changes won't be saved, so it isn't overwritten.";
+    ASSERT_TRUE(model->settingsProblem());
+    EXPECT_EQ(model->settingsProblem()->text(), told);
+    model->setSettings({600, 300, false, false, true});
+    EXPECT_EQ(model->settingsProblem()->text(), told);
 }
 
 // --- The stored animal ---------------------------------------------------------------------------

@@ -124,12 +124,16 @@ QProcess& ShellDesktop::launch(const QStringList& arguments) {
     return launch(arguments, environment());
 }
 
-QProcess& ShellDesktop::launch(const QStringList& arguments,
-                               const QProcessEnvironment& environment) {
+QProcess& ShellDesktop::launch(const QStringList& arguments, const QProcessEnvironment& environment,
+                               const QStringList& wrapper) {
     auto& process = *processes.emplace_back(std::make_unique<QProcess>());
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(homePath());
-    process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+    if (wrapper.isEmpty())
+        process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+    else
+        process.start(wrapper.first(),
+                      wrapper.mid(1) + QStringList{QStringLiteral(DOZEL_EXECUTABLE)} + arguments);
     process.waitForStarted(30'000);
     return process;
 }

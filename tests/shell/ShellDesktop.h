@@ -62,10 +62,12 @@ public:
     // English, and no platform chosen by the environment.
     QProcessEnvironment environment() const;
 
-    // Starts `dozel` with the arguments, in `environment()` or another; the session stops it at
-    // the end if it still runs.
+    // Starts `dozel` with the arguments, in `environment()` or another, and through `wrapper` (a
+    // program and its arguments that end by running the rest of its command line) when one is
+    // given; the session stops it at the end if it still runs.
     QProcess& launch(const QStringList& arguments);
-    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& environment);
+    QProcess& launch(const QStringList& arguments, const QProcessEnvironment& environment,
+                     const QStringList& wrapper = {});
 
     // Runs a tool of the X server (xdotool, xwininfo ...) against this display.
     QByteArray tool(const QString& program, const QStringList& arguments) const;

@@ -96,12 +96,12 @@ bool StatusNotifierHost::hasItem() const {
 }
 
 QString StatusNotifierHost::itemService() const {
-    const QString item = watcher->items.front();
+    const QString item = watcher->items.back();
     return item.section(u'/', 0, 0);
 }
 
 QString StatusNotifierHost::itemPath() const {
-    const QString item = watcher->items.front();
+    const QString item = watcher->items.back();
     const int slash = item.indexOf(u'/');
     return slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
 }

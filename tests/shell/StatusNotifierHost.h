@@ -60,7 +60,8 @@ public:
     bool start(const QString& busAddress);
     ~StatusNotifierHost();
 
-    // The service and object of the first registered item, once there is one.
+    // The service and object of the latest registered item (a Dozel started after another one
+    // quit registers anew), once there is one.
     bool hasItem() const;
     QString itemService() const;
     QString itemPath() const;

@@ -7,6 +7,7 @@
 #include "overlay/OverlayView.h"
 #include "support/DesktopSession.h"
 #include "tools/acceptance/AcceptanceController.h"
+#include "tools/acceptance/AcceptanceReport.h"
 #include "tools/acceptance/AcceptanceView.h"
 #include "tools/common/EventPump.h"
 
@@ -424,6 +425,46 @@ TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
         ASSERT_EQ(app.process().state(), QProcess::NotRunning);
         EXPECT_TRUE(complete(app.report()));
     }
+}
+
+// Kill after kill amid bursts of saves, each at another moment of the writes: every kill leaves
+// the last complete report, and the temporary file a kill may leave in the middle of a write is
+// gone once the next run has started.
+TEST(AcceptanceOnADesktop, KillsAmidSavesNeverLeaveAPartialReportOrATemporaryFile) {
+    auto session = DesktopSession::start({.size = screenSize, .windowManager = true});
+    ASSERT_TRUE(session.has_value()) << session.error().toStdString();
+    DesktopSession& desktop = **session;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("report"));
+    const auto entries = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList onlyTheReport{QString::fromLatin1(AcceptanceReport::fileName)};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        AcceptanceApp app(desktop, folder);
+        ASSERT_TRUE(app.launched());
+        EXPECT_EQ(entries(), onlyTheReport) << "what an earlier kill left is removed";
+        app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+        QProcess burst;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), desktop.display());
+        burst.setProcessEnvironment(environment);
+        burst.start(QStringLiteral("xdotool"), {"key", "--repeat", "400", "--delay", "2", "space"});
+        ASSERT_TRUE(burst.waitForStarted());
+        // Each round kills at another moment, 150 to 557 ms into the burst: not a wait for
+        // anything, the moment of the kill.
+        QThread::msleep(150 + 37 * round);
+        app.kill();
+        burst.kill();
+        burst.waitForFinished();
+        const QJsonObject report = app.report();
+        EXPECT_EQ(report[QStringLiteral("mode")], QStringLiteral("guided-user-input"));
+        EXPECT_EQ(report[QStringLiteral("run")][QStringLiteral("results")].toArray().size(), 8);
+    }
+    AcceptanceApp last(desktop, folder);
+    ASSERT_TRUE(last.launched());
+    EXPECT_EQ(entries(), onlyTheReport);
 }
 
 // The quit item: chosen from the control window's context menu it does what Ctrl+Q does: the

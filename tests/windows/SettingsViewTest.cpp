@@ -1,12 +1,15 @@
 #include "SettingsWindowFixture.h"
 #include "WindowTestSupport.h"
 #include "localization/L10n.h"
+#include "model/SettingsPreferences.h"
 #include "overlay/MotionEnvironment.h"
 #include "style/buttons/PaperButton.h"
+#include "style/palette/DozelPalette.h"
 #include "style/paper/PaintedGround.h"
 #include "style/paper/PasteupAssets.h"
 #include "support/TestImages.h"
 #include "windows/kit/FocusRing.h"
+#include "windows/kit/NoticeNote.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
 #include "windows/kit/SymbolButton.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +125,42 @@ TEST_F(SettingsView_, ControlsCallTheModel) {
 
     QTest::mouseClick(preferences->callButton(), Qt::LeftButton);
     EXPECT_EQ(model->machine().phase(), SessionPhase::resting);
+}
+
+// Settings that can't reach the disk are told in the window, in the window's language: a change
+// that fails to save, and a stored file that can't be read (nothing is written over it then).
+TEST_F(SettingsView_, SettingsThatCantBeSavedAreToldInTheWindow) {
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the settings folder belongs
+    model = std::make_unique<DozelModel>(
+        std::make_shared<SettingsPreferences>(blocked + QStringLiteral("/Dozel/Dozel.ini")), false,
+        clock, std::nullopt, nullptr);
+    SettingsView& window = open();
+    NoticeNote* notice = window.preferencesColumn()->settingsNotice();
+    EXPECT_FALSE(notice->isVisible());
+    QTest::mouseClick(window.preferencesColumn()->soundSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Your settings can't be saved (")))
+        << notice->text().toStdString();
+    EXPECT_EQ(notice->tone(), DozelPalette::alert);
+
+    const QString fifo = folder.filePath(QStringLiteral("Dozel.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    view.reset();
+    model = std::make_unique<DozelModel>(std::make_shared<SettingsPreferences>(fifo), false, clock,
+                                         std::nullopt, nullptr);
+    SettingsView& reopened = open();
+    notice = reopened.preferencesColumn()->settingsNotice();
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("Can't read %1 (it isn't a regular file), so the "
+                                             "defaults are in use; changes won't be saved, so it "
+                                             "isn't overwritten.")
+                                  .arg(fifo));
+    model->selectLanguage(AppLanguage::german);
+    EXPECT_TRUE(notice->text().endsWith(QStringLiteral("damit die Datei bleibt.")))
+        << notice->text().toStdString();
+    model->selectLanguage(AppLanguage::japanese);
 }
 
 TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {

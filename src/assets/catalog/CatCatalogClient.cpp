@@ -3,7 +3,6 @@
 #include "assets/catalog/CatChecksum.h"
 #include "assets/io/BoundedFile.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,6 +10,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -25,8 +25,8 @@ NetworkError networkError(int code, const QString& message) {
 
 // A local catalog file, read with the same bound as a download: never more than the limit plus
 // one byte, never through a link, never from a FIFO or device that could stall or never end.
-CatCatalogClient::Bytes fetchFile(const QUrl& url, const CatCatalogClient::LiveOptions& options) {
-    auto bytes = BoundedFile::read(url.toLocalFile(), options.limit);
+CatCatalogClient::Bytes fetchFile(const QUrl& url, qint64 limit) {
+    auto bytes = BoundedFile::read(url.toLocalFile(), limit);
     if (bytes)
         return *bytes;
     if (bytes.error().kind == BoundedFile::Error::Kind::tooLarge)
@@ -37,7 +37,13 @@ CatCatalogClient::Bytes fetchFile(const QUrl& url, const CatCatalogClient::LiveO
     return std::unexpected(error);
 }
 
-CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::LiveOptions& options) {
+NetworkError cancelledError() {
+    return networkError(QNetworkReply::OperationCanceledError,
+                        QStringLiteral("The application is quitting."));
+}
+
+CatCatalogClient::Bytes fetchHttps(const QUrl& url, qint64 limit,
+                                   const CatCatalogClient::LiveOptions& options) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -55,25 +61,34 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
         request.setSslConfiguration(ssl);
     }
 
-    // A request that a window started just before the application quit would otherwise keep the
-    // process alive until its deadline: the pool waits for its workers at exit.
-    const auto quitting = [] {
-        return QCoreApplication::instance() == nullptr || QCoreApplication::closingDown();
+    // Outlives everything below, so a cancellation queued to it can never reach them gone.
+    QObject canceller;
+    QEventLoop loop;
+    enum class Stop { none, badResponse, tooLarge, deadline, cancelled };
+    Stop stop = Stop::none;
+    QNetworkReply* running = nullptr;
+    // Every way out of the transfer ends the loop itself: it never waits on the reply to say
+    // it finished.
+    const auto end = [&](Stop why) {
+        if (stop != Stop::none)
+            return;
+        stop = why;
+        if (running)
+            running->abort();
+        loop.quit();
     };
-    const auto quitError = [] {
-        return networkError(QNetworkReply::OperationCanceledError,
-                            QStringLiteral("The application is quitting."));
-    };
-    if (quitting())
-        return std::unexpected(quitError());
+    const auto watch = options.cancellation
+                           ? options.cancellation->watch(&canceller, [&] { end(Stop::cancelled); })
+                           : nullptr;
+    if (options.cancellation && !watch)
+        return std::unexpected(cancelledError());
 
     QNetworkAccessManager manager;
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    running = reply.get();
     // Without a bound Qt buffers the whole body however large it is.
     reply->setReadBufferSize(readStep);
 
-    enum class Stop { none, badResponse, tooLarge, deadline, quit };
-    Stop stop = Stop::none;
     QByteArray body;
     const auto statusCode = [&] {
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -81,14 +96,6 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     const auto isSuccess = [](const QVariant& status) {
         return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
     };
-    const auto end = [&](Stop why) {
-        if (stop == Stop::none) {
-            stop = why;
-            reply->abort();
-        }
-    };
-
-    QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         if (stop != Stop::none)
             return;
@@ -97,7 +104,7 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
             return end(Stop::badResponse);
         while (reply->bytesAvailable() > 0) {
             body += reply->read(readStep);
-            if (body.size() > options.limit)
+            if (body.size() > limit)
                 return end(Stop::tooLarge);
         }
     });
@@ -106,12 +113,6 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { end(Stop::deadline); });
     deadline.start(options.overallTimeout);
-    QTimer quitWatch;
-    QObject::connect(&quitWatch, &QTimer::timeout, &loop, [&] {
-        if (quitting())
-            end(Stop::quit);
-    });
-    quitWatch.start(100);
     if (!reply->isFinished())
         loop.exec();
 
@@ -123,8 +124,8 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     case Stop::deadline:
         return std::unexpected(
             networkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")));
-    case Stop::quit:
-        return std::unexpected(quitError());
+    case Stop::cancelled:
+        return std::unexpected(cancelledError());
     case Stop::none:
         break;
     }
@@ -141,19 +142,20 @@ CatCatalogClient::Bytes fetchHttps(const QUrl& url, const CatCatalogClient::Live
     if (!status.isValid())
         return std::unexpected(CatCatalogError::badResponse());
     body += reply->readAll();
-    if (body.size() > options.limit)
+    if (body.size() > limit)
         return std::unexpected(CatCatalogError::tooLarge());
     return body;
 }
 
-CatCatalogClient::Bytes networkFetch(const QUrl& url,
+CatCatalogClient::Bytes networkFetch(const QUrl& url, qint64 limit,
                                      const CatCatalogClient::LiveOptions& options) {
+    limit = std::min(limit, options.limit);
     const QString scheme = url.scheme().toLower();
     if (scheme == u"file")
-        return fetchFile(url, options);
+        return fetchFile(url, limit);
     if (scheme != u"https")
         return std::unexpected(CatCatalogError::insecureURL());
-    return fetchHttps(url, options);
+    return fetchHttps(url, limit, options);
 }
 
 } // namespace
@@ -163,14 +165,14 @@ CatCatalogClient CatCatalogClient::live() {
 }
 
 CatCatalogClient CatCatalogClient::live(LiveOptions options) {
-    return {[options](const QUrl& url) { return networkFetch(url, options); }};
+    return {[options](const QUrl& url, qint64 limit) { return networkFetch(url, limit, options); }};
 }
 
 CatCatalogClient::Bytes CatCatalogClient::download(const CatCatalogEntry& entry) const {
     const QUrl url(entry.zipURL, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().toLower() != u"https")
         return std::unexpected(CatCatalogError::insecureURL());
-    Bytes bytes = fetch(url);
+    Bytes bytes = fetch(url, byteLimit);
     if (!bytes)
         return bytes;
     if (bytes->size() > byteLimit)

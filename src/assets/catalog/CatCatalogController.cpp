@@ -10,6 +10,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,6 +43,35 @@ CatCatalogController::CatCatalogController(std::shared_ptr<CatCatalogStore> stor
     syncInstalled();
 }
 
+namespace {
+
+// A worker's result on its way to the GUI thread. One that is never handed over (the
+// controller is gone, or the application quit before its event loop ran the call) goes to
+// `orphaned` when the parcel goes, so nothing the work left behind outlives it.
+template <typename Result, typename Orphaned>
+struct Parcel {
+    Parcel(Result result, Orphaned orphaned)
+        : result(std::move(result))
+        , orphaned(std::move(orphaned)) {}
+    Parcel(const Parcel&) = delete;
+    Parcel& operator=(const Parcel&) = delete;
+
+    std::optional<Result> result;
+    Orphaned orphaned;
+
+    Result take() {
+        Result taken = std::move(*result);
+        result.reset();
+        return taken;
+    }
+    ~Parcel() {
+        if (result)
+            orphaned(take());
+    }
+};
+
+} // namespace
+
 template <typename Work, typename Then, typename Orphaned>
 void CatCatalogController::runAway(Work work, Then then, Orphaned orphaned) {
     // The controller may be gone when the work ends (the window rebuilt it): the guard drops
@@ -49,15 +80,13 @@ void CatCatalogController::runAway(Work work, Then then, Orphaned orphaned) {
     QPointer<CatCatalogController> guard(this);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then),
                                           orphaned = std::move(orphaned)]() mutable {
-        auto result = work();
+        using Result = decltype(work());
+        auto parcel = std::make_shared<Parcel<Result, Orphaned>>(work(), std::move(orphaned));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, result = std::move(result), then = std::move(then),
-             orphaned = std::move(orphaned)]() mutable {
+            [guard, parcel, then = std::move(then)]() mutable {
                 if (guard)
-                    then(*guard, std::move(result));
-                else
-                    orphaned(std::move(result));
+                    then(*guard, parcel->take());
             },
             Qt::QueuedConnection);
     });
@@ -128,7 +157,7 @@ void CatCatalogController::refresh() {
     runAway(
         [client = m_client, url = *m_url, appVersion = m_appVersion]
         -> std::expected<std::vector<CatCatalogEntry>, CatCatalogFailure> {
-            const auto bytes = client.fetch(url);
+            const auto bytes = client.fetch(url, CatCatalogCoding::documentLimit);
             if (!bytes)
                 return std::unexpected(bytes.error());
             return CatCatalogCoding::decode(*bytes, appVersion);

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +26,36 @@ constexpr int packFileLimit = 64;
 
 QString newUUID() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The hidden names a commit uses in the root: ".<id>.incoming-<UUID>" for the new version on
+// its way in, ".<id>.backup-<UUID>" for the previous one set aside.
+constexpr QStringView incomingMark = u".incoming-";
+constexpr QStringView backupMark = u".backup-";
+
+QString hiddenName(const QString& id, QStringView mark) {
+    return u'.' + id + mark.toString() + newUUID();
+}
+
+struct HiddenName {
+    QString id;
+    bool incoming = false;
+};
+
+// The id and kind of one of those names; none for any other name.
+std::optional<HiddenName> readHiddenName(const QString& name) {
+    if (!name.startsWith(u'.'))
+        return std::nullopt;
+    for (const QStringView mark : {incomingMark, backupMark}) {
+        const qsizetype at = name.lastIndexOf(mark);
+        if (at <= 1)
+            continue;
+        const QString id = name.mid(1, at - 1);
+        const QString uuid = name.mid(at + mark.size());
+        if (CatCatalogID::isValid(id) && uuid.size() == 36 && !QUuid::fromString(uuid).isNull())
+            return HiddenName{id, mark == incomingMark};
+    }
+    return std::nullopt;
 }
 
 std::unexpected<CatCatalogFailure> refuse(CatCatalogError error) {
@@ -173,14 +204,12 @@ std::expected<void, CatCatalogFailure> CatCatalogStore::commit(const QString& st
 
     // First bring the new version into the root under a hidden name (a copy when the temporary
     // folder is on another file system), so the swap below is two renames on one file system.
-    const QString incoming =
-        m_root + QStringLiteral("/.") + id + QStringLiteral(".incoming-") + newUUID();
+    const QString incoming = m_root + u'/' + hiddenName(id, incomingMark);
     if (auto moved = CatCatalogFiles::moveFolder(stagedFolder, incoming); !moved)
         return refuse(moved.error());
 
     const QString target = folder(id);
-    const QString backup =
-        m_root + QStringLiteral("/.") + id + QStringLiteral(".backup-") + newUUID();
+    const QString backup = m_root + u'/' + hiddenName(id, backupMark);
     if (CatCatalogFiles::exists(target)) {
         if (auto saved = CatCatalogFiles::rename(target, backup); !saved) {
             (void)CatCatalogFiles::removeTree(incoming);
@@ -197,6 +226,23 @@ std::expected<void, CatCatalogFailure> CatCatalogStore::commit(const QString& st
         (void)CatCatalogFiles::removeTree(backup);
     emptyCaches();
     return {};
+}
+
+void CatCatalogStore::recoverInterruptedCommits() {
+    const std::lock_guard change(m_changeLock);
+    const QStringList names =
+        QDir(m_root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const auto hidden = readHiddenName(name);
+        if (!hidden)
+            continue;
+        const QString path = m_root + u'/' + name;
+        if (!hidden->incoming && !CatCatalogFiles::exists(folder(hidden->id)) &&
+            CatCatalogFiles::rename(path, folder(hidden->id)))
+            continue;
+        (void)CatCatalogFiles::removeTree(path);
+    }
+    emptyCaches();
 }
 
 std::expected<void, CatCatalogFailure> CatCatalogStore::remove(const QString& id) {

@@ -57,6 +57,12 @@ public:
     prepare(const QByteArray& zip, const CatCatalogEntry& entry, const QString& appVersion) const;
     std::expected<void, CatCatalogFailure> commit(const QString& stagedFolder, const QString& id);
 
+    // Finishes what a process killed in the middle of a commit left in the root: a new version
+    // not yet swapped in goes; a previous version set aside goes too, unless the cat's folder
+    // is missing, in which case it comes back. Only the one instance that owns the root may
+    // call it, at start-up.
+    void recoverInterruptedCommits();
+
     // Deletes an installed cat's folder.
     std::expected<void, CatCatalogFailure> remove(const QString& id);
 

@@ -6,9 +6,16 @@
 
 namespace AtomicFile {
 
+namespace {
+
+QString temporaryPrefix(const QString& path) {
+    return u'.' + QFileInfo(path).fileName() + u'-';
+}
+
+} // namespace
+
 std::expected<void, FileError> replace(const QString& path, const QByteArray& bytes) {
-    auto temporary =
-        SyncedTemporaryFile::write(path, u'.' + QFileInfo(path).fileName() + u'-', bytes, 0666);
+    auto temporary = SyncedTemporaryFile::write(path, temporaryPrefix(path), bytes, 0666);
     if (!temporary) {
         return std::unexpected(temporary.error());
     }
@@ -16,6 +23,10 @@ std::expected<void, FileError> replace(const QString& path, const QByteArray& by
         return std::unexpected(FileError{error, path});
     }
     return {};
+}
+
+int removeLeftovers(const QString& path) {
+    return SyncedTemporaryFile::removeLeftovers(path, temporaryPrefix(path));
 }
 
 } // namespace AtomicFile

@@ -16,4 +16,8 @@ namespace AtomicFile {
 // reported on `path`.
 std::expected<void, FileError> replace(const QString& path, const QByteArray& bytes);
 
+// Removes the temporary files that `replace` of `path` left behind when its process was killed
+// in the middle; answers how many went.
+int removeLeftovers(const QString& path);
+
 } // namespace AtomicFile

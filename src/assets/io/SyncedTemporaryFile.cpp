@@ -2,12 +2,14 @@
 
 #include "assets/io/WriteAll.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -37,6 +39,27 @@ std::expected<SyncedTemporaryFile, FileError> SyncedTemporaryFile::write(const Q
         return std::unexpected(FileError{error, target});
     }
     return file;
+}
+
+int SyncedTemporaryFile::removeLeftovers(const QString& target, const QString& prefix) {
+    const QString folder = QFileInfo(target).path();
+    const QString suffix = QStringLiteral(".tmp");
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (middle.size() != 36 || QUuid::fromString(middle).isNull())
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 SyncedTemporaryFile::SyncedTemporaryFile(SyncedTemporaryFile&& other) noexcept

@@ -23,6 +23,11 @@ public:
     static std::expected<SyncedTemporaryFile, FileError>
     write(const QString& target, const QString& prefix, const QByteArray& bytes, mode_t mode);
 
+    // Removes what a process killed in the middle of a write left beside `target`: plain files
+    // named exactly as `write` names them with this prefix (the prefix, a UUID, ".tmp"). Nothing
+    // else is touched, not even a link of that name. Answers how many went.
+    static int removeLeftovers(const QString& target, const QString& prefix);
+
     SyncedTemporaryFile(SyncedTemporaryFile&& other) noexcept;
     SyncedTemporaryFile& operator=(SyncedTemporaryFile&&) = delete;
     SyncedTemporaryFile(const SyncedTemporaryFile&) = delete;

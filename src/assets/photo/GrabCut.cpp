@@ -24,8 +24,12 @@ constexpr int kMeansIterations = 10;
 // The clustering that starts the models begins from random centres, and one start decides which
 // of two nearly equal readings a photo gets: the sofa dog of bench/data/cutout kept all of
 // itself with some starts and only its face with others. The most compact of four clusterings
-// no longer depends on the start there, at a few milliseconds a cut.
+// no longer depends on the start there.
 constexpr int kMeansAttempts = 4;
+// Each clustering sees an even selection of at most this many of a side's colours: plenty for
+// five groups, where four clusterings of all of a working copy's colours took a third of the
+// cutout's time.
+constexpr size_t kMeansSamples = 4000;
 
 cv::Vec3d colourAt(const cv::Mat& image, int x, int y) {
     const cv::Vec3b& pixel = image.at<cv::Vec3b>(y, x);
@@ -162,16 +166,33 @@ Models Image::initialModels(const cv::Mat& labels) const {
         }
     }
     CV_Assert(!background.empty() && !foreground.empty());
-    auto learn = [](std::vector<cv::Vec3f>& samples) {
-        const cv::Mat data(int(samples.size()), 3, CV_32F, samples.data());
+    auto learn = [](const std::vector<cv::Vec3f>& samples) {
+        // The clustering sees an even selection of the samples; every sample then joins the
+        // group of its nearest centre.
+        const size_t stride = (samples.size() + kMeansSamples - 1) / kMeansSamples;
+        std::vector<cv::Vec3f> selection;
+        for (size_t i = 0; i < samples.size(); i += stride) {
+            selection.push_back(samples[i]);
+        }
+        const cv::Mat data(int(selection.size()), 3, CV_32F, selection.data());
         cv::Mat clusters;
-        cv::kmeans(data, std::min(ColourModel::components, int(samples.size())), clusters,
+        cv::Mat centres;
+        cv::kmeans(data, std::min(ColourModel::components, int(selection.size())), clusters,
                    cv::TermCriteria(cv::TermCriteria::MAX_ITER, kMeansIterations, 0.0),
-                   kMeansAttempts, cv::KMEANS_PP_CENTERS);
+                   kMeansAttempts, cv::KMEANS_PP_CENTERS, centres);
         ColourModel::Learning learning;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const cv::Vec3f& sample = samples[i];
-            learning.add(clusters.at<int>(int(i)), cv::Vec3d(sample[0], sample[1], sample[2]));
+        for (const cv::Vec3f& sample : samples) {
+            int nearest = 0;
+            float nearestDistance = std::numeric_limits<float>::max();
+            for (int centre = 0; centre < centres.rows; ++centre) {
+                const cv::Vec3f difference = sample - centres.at<cv::Vec3f>(centre);
+                const float distance = difference.dot(difference);
+                if (distance < nearestDistance) {
+                    nearest = centre;
+                    nearestDistance = distance;
+                }
+            }
+            learning.add(nearest, cv::Vec3d(sample[0], sample[1], sample[2]));
         }
         return learning.model();
     };

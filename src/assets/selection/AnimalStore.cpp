@@ -63,6 +63,10 @@ std::expected<AnimalSelection, AnimalStoreError> AnimalStore::load() const {
     return normalized(std::move(*selection));
 }
 
+void AnimalStore::removeUnfinishedSaves() const {
+    AtomicFile::removeLeftovers(filePath);
+}
+
 std::expected<void, AnimalStoreError> AnimalStore::save(const AnimalSelection& selection) const {
     const QString folder = QFileInfo(filePath).path();
     std::error_code created;

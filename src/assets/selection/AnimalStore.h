@@ -38,6 +38,10 @@ public:
     // file's folder is created when missing.
     std::expected<void, AnimalStoreError> save(const AnimalSelection& selection) const;
 
+    // Removes the temporary files of saves that never finished (the process was killed in the
+    // middle); only the one instance that owns the file may call it, at start-up.
+    void removeUnfinishedSaves() const;
+
     // The repairs applied on every load and save: the scale into 0.65...1.1 (1.0 when not
     // finite), no cutout without a photo, no cutout or pack shown without one stored.
     static AnimalSelection normalized(AnimalSelection selection);

@@ -289,6 +289,14 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Passe o mouse para fazer carinho · clique para a animação de interação"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Passe o mouse para fazer carinho · clique para balançar a foto"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Passe o mouse para fazer carinho · clique para o gato se espreguiçar"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "Não é possível salvar as configurações ({0}); as mudanças valem só até o Dozel ser fechado."},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "Não é possível ler {0} ({1}); os padrões estão em uso e as mudanças não serão salvas, para não sobrescrevê-lo."},
+    {"它不是普通文件", "não é um arquivo comum"},
+    {"它太大了", "é grande demais"},
+    {"设置文件夹是只读的", "a pasta de configurações é somente leitura"},
+    {"没有访问权限", "o acesso foi negado"},
+    {"磁盘已满", "o disco está cheio"},
+    {"已达到文件大小上限", "o limite de tamanho de arquivo foi atingido"},
 };
 // clang-format on
 

@@ -289,6 +289,14 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Sweep the mouse to pet · click for the interaction animation"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Sweep the mouse to pet · click to wiggle the photo"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Sweep the mouse to pet · click to stretch the cat"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "Your settings can't be saved ({0}); changes last only until Dozel quits."},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "Can't read {0} ({1}), so the defaults are in use; changes won't be saved, so it isn't overwritten."},
+    {"它不是普通文件", "it isn't a regular file"},
+    {"它太大了", "it is too large"},
+    {"设置文件夹是只读的", "the settings folder is read-only"},
+    {"没有访问权限", "access is denied"},
+    {"磁盘已满", "the disk is full"},
+    {"已达到文件大小上限", "the file size limit is reached"},
 };
 // clang-format on
 

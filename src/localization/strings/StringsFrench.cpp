@@ -289,6 +289,14 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Caresser avec la souris · cliquer pour l'animation d'interaction"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Caresser avec la souris · cliquer pour faire gigoter la photo"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Caresser avec la souris · cliquer pour que le chat s'étire"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "Vos paramètres ne peuvent pas être enregistrés ({0}) ; les changements ne valent que jusqu'à la fermeture de Dozel."},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "Impossible de lire {0} ({1}) ; les paramètres par défaut s'appliquent et les changements ne seront pas enregistrés, pour ne pas l'écraser."},
+    {"它不是普通文件", "ce n'est pas un fichier ordinaire"},
+    {"它太大了", "il est trop volumineux"},
+    {"设置文件夹是只读的", "le dossier des paramètres est en lecture seule"},
+    {"没有访问权限", "l'accès est refusé"},
+    {"磁盘已满", "le disque est plein"},
+    {"已达到文件大小上限", "la limite de taille de fichier est atteinte"},
 };
 // clang-format on
 

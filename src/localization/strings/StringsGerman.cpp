@@ -289,6 +289,14 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Mit der Maus streicheln · klicken für die Interaktionsanimation"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Mit der Maus streicheln · klicken, damit das Foto wackelt"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Mit der Maus streicheln · klicken, damit sich die Katze streckt"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "Die Einstellungen können nicht gespeichert werden ({0}). Änderungen gelten nur, bis Dozel beendet wird."},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "{0} ist nicht lesbar ({1}); es gelten die Standardwerte. Änderungen werden nicht gespeichert, damit die Datei bleibt."},
+    {"它不是普通文件", "keine normale Datei"},
+    {"它太大了", "zu groß"},
+    {"设置文件夹是只读的", "der Einstellungsordner ist schreibgeschützt"},
+    {"没有访问权限", "der Zugriff wird verweigert"},
+    {"磁盘已满", "der Datenträger ist voll"},
+    {"已达到文件大小上限", "die Dateigrößenbegrenzung ist erreicht"},
 };
 // clang-format on
 

@@ -289,6 +289,14 @@ constexpr TranslationPair translations[] = {
     {"鼠标来回抚摸 · 点击播放互动动画", "Pasa el ratón para acariciar · clic para la animación de interacción"},
     {"鼠标来回抚摸 · 点击照片轻微扭动", "Pasa el ratón para acariciar · clic para menear la foto"},
     {"鼠标来回抚摸 · 点击猫咪伸懒腰", "Pasa el ratón para acariciar · clic para que el gato se estire"},
+    {"设置无法保存（{0}），更改只在本次运行中有效。", "No se pueden guardar los ajustes ({0}); los cambios solo duran hasta que se cierre Dozel."},
+    {"无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。", "No se puede leer {0} ({1}); se usan los valores predeterminados y los cambios no se guardarán, para no sobrescribirlo."},
+    {"它不是普通文件", "no es un archivo normal"},
+    {"它太大了", "es demasiado grande"},
+    {"设置文件夹是只读的", "la carpeta de ajustes es de solo lectura"},
+    {"没有访问权限", "se denegó el acceso"},
+    {"磁盘已满", "el disco está lleno"},
+    {"已达到文件大小上限", "se alcanzó el límite de tamaño de archivo"},
 };
 // clang-format on
 

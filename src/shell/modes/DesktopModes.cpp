@@ -1,8 +1,10 @@
 #include "shell/modes/DesktopModes.h"
 
+#include "assets/catalog/TransferCancellation.h"
 #include "cli/QtLogSilence.h"
 #include "cli/StandardErrorHold.h"
 #include "localization/L10n.h"
+#include "model/BackgroundWork.h"
 #include "overlay/MotionEnvironment.h"
 #include "platform/desktop/ReduceMotionSetting.h"
 #include "platform/x11/DisplayProbe.h"
@@ -11,8 +13,7 @@
 #include "shell/tray/TrayApplication.h"
 
 #include <QApplication>
-
-#include <optional>
+#include <QThreadPool>
 
 namespace DesktopModes {
 
@@ -31,16 +32,14 @@ void followDesktopReduceMotion() {
 } // namespace
 
 int run(const DesktopMode& mode, int argc, char** argv) {
-    // The tool modes keep to what the command-line modes before them promise: results on
-    // standard output, and on standard error only their own failure line. Qt's warnings and
-    // other libraries' complaints stay off it while they run. The tray application is no
-    // command-line mode and leaves standard error alone.
-    std::optional<StandardErrorHold> hold;
-    std::optional<QtLogSilence> silence;
-    if (mode.kind != DesktopMode::Kind::menuBar) {
-        hold.emplace();
-        silence.emplace();
-    }
+    // Standard error carries our own lines only: the tool modes keep to what the command-line
+    // modes before them promise (results on standard output, on standard error only their own
+    // failure line), and the tray application, started from a terminal, says there only what
+    // it has to say itself. Qt's warnings and other libraries' complaints (libpng's about a
+    // photo's colour profile, for one) stay off it while any mode runs; the sanitizers'
+    // reports still reach it.
+    const StandardErrorHold hold;
+    const QtLogSilence silence;
     const PlatformChoice choice = choosePlatform(mode.policy(), DisplayEnvironment::current(),
                                                  [] { return DisplayProbe::canOpenX11(); });
     if (!choice.displayAvailable) {
@@ -69,10 +68,17 @@ int run(const DesktopMode& mode, int argc, char** argv) {
     if (mode.policy() != ActivationPolicy::prohibited)
         followDesktopReduceMotion();
 
-    if (mode.kind == DesktopMode::Kind::menuBar) {
-        return TrayApplication::run(application, mode.demo);
-    }
-    return ToolModes::run(mode);
+    const int status = mode.kind == DesktopMode::Kind::menuBar
+                           ? TrayApplication::run(application, mode.demo)
+                           : ToolModes::run(mode);
+    // A catalog transfer still running on a worker thread ends now, not at its own time-out.
+    // It learns so through its event loop, and the application object, once it begins to go,
+    // lets no event through to any thread any more (no timer of the transfer either) while it
+    // waits for those threads: so the workers are waited for here, while it still exists.
+    TransferCancellation::application()->cancel();
+    BackgroundWork::stopForQuit();
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
 
 } // namespace DesktopModes

@@ -79,8 +79,15 @@ AppDelegate::AppDelegate(Options options)
         catalogStore_ = std::make_shared<CatCatalogStore>(demoCatalogRoot());
     } else {
         catalogStore_ = CatCatalogStore::standard();
-        preferences = std::make_shared<SettingsPreferences>();
+        const auto settings = std::make_shared<SettingsPreferences>();
         animalStore = standardAnimalStore();
+        // This is the one instance on these files (a second launch never gets this far), so
+        // what a killed one left half done is nobody's work in progress.
+        settings->removeUnfinishedSaves();
+        if (animalStore)
+            animalStore->removeUnfinishedSaves();
+        catalogStore_->recoverInterruptedCommits();
+        preferences = settings;
     }
     model_ = std::make_unique<DozelModel>(std::move(preferences), options_.demo,
                                           std::make_shared<SystemClock>(), std::move(animalStore),

@@ -1,6 +1,7 @@
 #include "tools/acceptance/AcceptanceController.h"
 
 #include "assets/catalog/CatCatalogStore.h"
+#include "assets/io/AtomicFile.h"
 #include "core/overlay/OverlayLayout.h"
 #include "localization/L10n.h"
 #include "model/DozelModel.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -37,12 +37,13 @@ Instant now() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
+// The report is written again and again while the person works, and the person may kill the
+// run at any moment: the new report goes to a synced temporary file that replaces the old one
+// in one step, and a temporary file a kill left behind is of our naming, so the next run finds
+// and removes it.
 std::expected<void, DozelError> saveAtomically(const QByteArray& bytes, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(ToolFiles::writeError(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(ToolFiles::writeError(path, file.errorString()));
+    if (auto replaced = AtomicFile::replace(path, bytes); !replaced)
+        return std::unexpected(ToolFiles::writeError(path, qt_error_string(replaced.error().code)));
     return {};
 }
 
@@ -132,6 +133,8 @@ void AcceptanceController::setMessage(const QString& text) {
 }
 
 void AcceptanceController::launch() {
+    // What a run killed in the middle of a save left beside its report.
+    AtomicFile::removeLeftovers(reportPath());
     auto* window = new QWidget;
     window->setWindowTitle(L10n::text(QStringLiteral("Dozel · 桌面验收")));
     PasteupWindowChrome::apply(window);

@@ -38,7 +38,8 @@ public:
     using ReportWriter = std::function<std::expected<void, DozelError>(const QByteArray& bytes,
                                                                        const QString& path)>;
 
-    // Default screens: the running desktop's; default writer: an atomic replace (QSaveFile).
+    // Default screens: the running desktop's; default writer: an atomic replace (a synced temporary
+    // file renamed over the report).
     explicit AcceptanceController(QString directory, ScreenProvider screens = {},
                                   ReportWriter writer = {}, QObject* parent = nullptr);
     ~AcceptanceController() override;

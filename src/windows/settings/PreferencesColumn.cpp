@@ -8,6 +8,7 @@
 #include "style/type/TextStyle.h"
 #include "windows/kit/FittedLabel.h"
 #include "windows/kit/FocusRing.h"
+#include "windows/kit/NoticeNote.h"
 #include "windows/kit/PaperSwitch.h"
 #include "windows/kit/Popover.h"
 #include "windows/kit/SymbolButton.h"
@@ -99,6 +100,9 @@ PreferencesColumn::PreferencesColumn(DozelModel& model, QWidget* parent)
     stack->addSpacing(11);
     stack->addWidget(makeLanguageRow());
     stack->addSpacing(12);
+    notice = new NoticeNote;
+    notice->hide();
+    stack->addWidget(notice);
     stack->addStretch(1);
 
     call = SettingsPaper::tabButton(SettingsPaper::Tone::cream, true, DozelSymbol::pawprint,
@@ -250,6 +254,13 @@ void PreferencesColumn::refresh() {
 
     languageLabel->setText(L10n::text("界面语言"));
     language->refresh();
+
+    if (const auto& problem = model.settingsProblem()) {
+        notice->show(problem->text(), DozelPalette::alert);
+        notice->setVisible(true);
+    } else {
+        notice->setVisible(false);
+    }
 
     const auto callState = SettingsTexts::callButton(model.machine().catVisible());
     if (call->text() != callState.title)

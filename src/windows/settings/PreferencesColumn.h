@@ -7,6 +7,7 @@ struct SessionSettings;
 class DurationComboBox;
 class FittedLabel;
 class LanguagePicker;
+class NoticeNote;
 class PaperSwitch;
 class Popover;
 class QAbstractButton;
@@ -14,7 +15,8 @@ class SettingsNotes;
 class SymbolButton;
 
 // The settings window's right column: the focus and break lengths, the three switches, the
-// interface language, the button that calls the cat now, and the notes popover. Every control
+// interface language, the note that says when the settings can't be saved, the button that
+// calls the cat now, and the notes popover. Every control
 // writes straight into the model; the popover's open state is the model's too.
 class PreferencesColumn final : public QWidget {
     Q_OBJECT
@@ -38,6 +40,8 @@ public:
     SymbolButton* notesButton() const { return notesToggle; }
     Popover* notesPopover() const { return popover; }
     SettingsNotes* notes() const { return notesContent; }
+    // Why the settings don't reach the disk; hidden while they do.
+    NoticeNote* settingsNotice() const { return notice; }
 
 private:
     QWidget* makeHeader();
@@ -62,5 +66,6 @@ private:
     QWidget* switches = nullptr;
     FittedLabel* languageLabel = nullptr;
     LanguagePicker* language = nullptr;
+    NoticeNote* notice = nullptr;
     QAbstractButton* call = nullptr;
 };

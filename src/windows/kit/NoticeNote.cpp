@@ -1,4 +1,4 @@
-#include "windows/animal/NoticeNote.h"
+#include "windows/kit/NoticeNote.h"
 
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PaperCard.h"

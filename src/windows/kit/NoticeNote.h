@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A short note on a scrap of torn pale paper, turned a little: the animal window's error or
-// break notice. The text wraps onto as many lines as it needs.
+// break notice, the settings window's word that the settings can't be saved. The text wraps
+// onto as many lines as it needs.
 class NoticeNote final : public QWidget {
     Q_OBJECT
 
