@@ -40,14 +40,13 @@ QString reason(const PreferencesFailure& failure) {
 
 QString SettingsProblem::text() const {
     if (kind == Kind::unsaved)
-        return L10n::text("设置无法保存（{0}），更改只在本次运行中有效。")
-            .replace(QStringLiteral("{0}"), reason(failure));
+        return L10n::text("设置无法保存：{0}。").replace(QStringLiteral("{0}"), reason(failure));
     // The file as the person knows it: below the home folder, "~/.config/Dozel/Dozel.ini".
     QString shown = failure.path;
     const QString home = QDir::homePath();
     if (shown.startsWith(home + u'/'))
         shown = u'~' + shown.mid(home.size());
-    return L10n::text("无法读取 {0}（{1}），已改用默认设置；为免覆盖它，更改不会保存。")
+    return L10n::text("无法读取 {0}（{1}），设置不会保存。")
         .replace(QStringLiteral("{0}"), shown)
         .replace(QStringLiteral("{1}"), reason(failure));
 }

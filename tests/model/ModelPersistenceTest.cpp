@@ -209,15 +209,12 @@ TEST_F(LanguageRestoring, ASettingThatCantBeSavedIsToldInThePersonsLanguageUntil
     settings.soundEnabled = false;
     model->setSettings(settings);
     ASSERT_TRUE(model->settingsProblem());
-    EXPECT_EQ(model->settingsProblem()->text(),
-              "Your settings can't be saved (the disk is full); changes last only until Dozel "
-              "quits.");
+    EXPECT_EQ(model->settingsProblem()->text(), "Settings can't be saved: the disk is full.");
     EXPECT_FALSE(model->settings().soundEnabled) << "the change holds for this run";
     preferences->refusal->code = EROFS;
     model->selectLanguage(AppLanguage::german);
     EXPECT_EQ(model->settingsProblem()->text(),
-              "Die Einstellungen können nicht gespeichert werden (der Einstellungsordner ist "
-              "schreibgeschützt). Änderungen gelten nur, bis Dozel beendet wird.");
+              "Einstellungen nicht speicherbar: der Einstellungsordner ist schreibgeschützt.");
 
     preferences->refusal.reset();
     model->setSettings(settings);
@@ -235,8 +232,7 @@ TEST(ModelStartUp, AnUnreadableSettingsFileGivesTheDefaultsAndStaysTheReason) {
         std::make_unique<DozelModel>(preferences, false, nullptr, std::nullopt, nullptr);
     EXPECT_EQ(model->settings(), defaults);
     const QString told =
-        "Can't read ~/.config/Dozel/Dozel.ini (it isn't a regular file), so the defaults are in "
-        "use; changes won't be saved, so it isn't overwritten.";
+        "Can't read ~/.config/Dozel/Dozel.ini (it isn't a regular file); settings won't be saved.";
     ASSERT_TRUE(model->settingsProblem());
     EXPECT_EQ(model->settingsProblem()->text(), told);
     model->setSettings({600, 300, false, false, true});

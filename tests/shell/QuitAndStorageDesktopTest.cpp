@@ -212,10 +212,8 @@ TEST(SettingsFileDesktopTest, AChangeThatCantBeSavedIsToldAndTheFileStaysAsItWas
         const char* how;
         QString told;
     } cases[] = {
-        {"read-only", "Your settings can't be saved (the settings folder is read-only); changes "
-                      "last only until Dozel quits."},
-        {"full", "Your settings can't be saved (the disk is full); changes last only until Dozel "
-                 "quits."},
+        {"read-only", "Settings can't be saved: the settings folder is read-only."},
+        {"full", "Settings can't be saved: the disk is full."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

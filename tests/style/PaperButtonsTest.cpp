@@ -113,6 +113,9 @@ TEST(PaperTabButton, StateTable) {
         EXPECT_EQ(look.offset, row.offset);
         EXPECT_DOUBLE_EQ(look.tilt, row.tilt);
         EXPECT_EQ(look.text, row.text);
+        // A disabled tab pales as a whole, so it is told from a cream one at a glance.
+        EXPECT_EQ(look.opacity,
+                  row.state == State::disabled ? PaperTabButton::disabledOpacity : 1.0);
     }
     // Hover keeps the resting paper, tilt and shadow.
     const auto hover = PaperTabButton::appearance(PaperTone::cream, State::hover);
@@ -134,9 +137,14 @@ TEST(PaperTabButton, DrawsEachStateDifferently) {
     EXPECT_NE(pressed, rest);
     EXPECT_NE(disabled, rest);
     EXPECT_NE(pressed, disabled);
-    // The disabled tab is pale paper.
+    // The disabled tab is pale paper, itself paled.
     const QPoint middle = tab.ribbonRect().center().toPoint() + QPoint(0, 10);
-    EXPECT_EQ(QColor(disabled.pixel(middle)), DozelPalette::pale);
+    const QColor off = QColor::fromRgba(disabled.pixel(middle));
+    // (The faint shadow below shows through a little.)
+    EXPECT_NEAR(off.red(), DozelPalette::pale.red(), 8);
+    EXPECT_NEAR(off.green(), DozelPalette::pale.green(), 8);
+    EXPECT_NEAR(off.blue(), DozelPalette::pale.blue(), 8);
+    EXPECT_NEAR(off.alphaF(), PaperTabButton::disabledOpacity, 0.03);
     EXPECT_EQ(QColor(rest.pixel(middle)), DozelPalette::sun);
 }
 
@@ -233,12 +241,13 @@ TEST(PaperChipButton, StateTableAndDrawing) {
     EXPECT_EQ(plain.border, ink(0.16));
     EXPECT_DOUBLE_EQ(plain.tilt, 0.35);
     EXPECT_EQ(PaperChipButton::appearance(false, State::pressed).opacity, 0.85);
-    // Disabled: only the text fades.
+    // Disabled: the choice still shows (fill, border, tilt), the whole chip pales.
     const auto off = PaperChipButton::appearance(true, State::disabled);
     EXPECT_EQ(off.fill, DozelPalette::sun);
     EXPECT_EQ(off.border, ink(0.45));
     EXPECT_DOUBLE_EQ(off.tilt, -0.6);
     EXPECT_EQ(off.text, ink(0.7));
+    EXPECT_EQ(off.opacity, PaperChipButton::disabledOpacity);
 
     PaperChipButton chip(QStringLiteral("Breathe"), false);
     chip.resize(chip.sizeHint());
@@ -380,9 +389,12 @@ TEST(PaperButtons, ALeadingSymbolTakesTheLabelsInkInEveryState) {
     expectSameInk(thickestInk(drawn, ground, 0, drawn.width()), DozelPalette::stamp);
     call.setEnabled(false);
     const QImage faded = grabAtTwice(call, QString(), DozelSymbol::pawprint, DozelPalette::stamp);
-    // At 0.45 of its strength on the disabled tab's pale paper.
+    // At 0.45 of its strength on the disabled tab's pale paper, the whole tab paled on the
+    // white ground.
     const auto mix = [](int symbol, int paper) {
-        return int(std::lround(0.45 * symbol + 0.55 * paper));
+        const double onPaper = 0.45 * symbol + 0.55 * paper;
+        const double paled = PaperTabButton::disabledOpacity;
+        return int(std::lround(paled * onPaper + (1 - paled) * 255));
     };
     const QColor stamp = DozelPalette::stamp;
     const QColor pale = DozelPalette::pale;

@@ -20,11 +20,13 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -196,8 +198,44 @@ public:
         return run(QStringLiteral("xdotool"), arguments, pump).ok();
     }
 
+    // What a monitor would show: the server's framebuffer, which Xvfb keeps in an XWD file
+    // (-fbdir), as RGB32; null when it cannot be read. Unlike GetImage on the root (below),
+    // it holds every window as drawn, also windows of another depth (menus, popups, dialogs
+    // with an alpha channel), with or without a compositor.
+    QImage framebuffer() const {
+        QFile file(framebufferDir.filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray data = file.readAll();
+        constexpr int headerFields = 25;
+        if (data.size() < headerFields * 4)
+            return {};
+        const auto field = [&](int index) {
+            const auto* bytes = reinterpret_cast<const uchar*>(data.constData()) + index * 4;
+            return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 |
+                   quint32(bytes[3]);
+        };
+        const quint32 headerSize = field(0), width = field(4), height = field(5),
+                      byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
+                      colours = field(19);
+        const qint64 offset = qint64(headerSize) + qint64(colours) * 12;
+        if (bitsPerPixel != 32 || byteOrder != 0 || width == 0 || height == 0 ||
+            offset + qint64(bytesPerLine) * height > data.size())
+            return {};
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        for (quint32 y = 0; y < height; ++y) {
+            const auto* line = reinterpret_cast<const uint32_t*>(data.constData() + offset +
+                                                                 qint64(y) * bytesPerLine);
+            auto* target = reinterpret_cast<uint32_t*>(image.scanLine(int(y)));
+            for (quint32 x = 0; x < width; ++x)
+                target[x] = 0xFF000000u | (line[x] & 0xFFFFFFu);
+        }
+        return image;
+    }
+
     // The root window as the screen shows it, with the windows on it (the GetImage request
-    // `xwd -root` makes), as RGB32; null on failure.
+    // `xwd -root` makes), as RGB32; null on failure. Windows of another depth than the root's
+    // come out undefined (black): judge what people see on framebuffer().
     QImage screenshot() const {
         const xcb_setup_t* setup = xcb_get_setup(connection);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
@@ -300,8 +338,9 @@ private:
         const std::string fd = std::to_string(ready[1]);
         const std::string screen =
             std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
-        server = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
-                        "-noreset", "+extension", "Composite"},
+        const std::string fbdir = framebufferDir.path().toStdString();
+        server = spawn({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-fbdir", fbdir,
+                        "-nolisten", "tcp", "-noreset", "+extension", "Composite"},
                        ready[1]);
         ::close(ready[1]);
         if (server.pid <= 0) {
@@ -438,6 +477,8 @@ private:
         return std::nullopt;
     }
 
+    // Where Xvfb keeps the framebuffer (framebuffer()).
+    QTemporaryDir framebufferDir;
     Child server;
     Child windowManager;
     Child compositor;

@@ -8,6 +8,7 @@
 #include "tools/render/PreviewRenderer.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -373,3 +376,63 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// On a screen too short for the whole card (the German card is close to 1000 high), the
+// window fits the screen below its top and the middle of the card scrolls; the keyboard still
+// reaches every control, each brought into view as it takes the focus, and Start and Save stay
+// in view all the time.
+TEST(AcceptanceView, FitsAShortScreenAndKeepsEveryControlWithinReach) {
+    const AppLanguage before = L10n::language();
+    L10n::setLanguage(AppLanguage::german);
+    QTemporaryDir root;
+    AcceptanceController controller(root.path(), oneScreen);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new AcceptanceView(controller, &window);
+    layout->addWidget(view);
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.setFixedWidth(AcceptanceView::width);
+    const int natural = view->heightForWidth(AcceptanceView::width);
+    EXPECT_GT(natural, 900);
+    window.resize(AcceptanceView::width, 520);
+    window.show();
+    window.layout()->activate();
+    EventPump::pump(0.05);
+    EXPECT_TRUE(view->middleScrolls());
+    // The whole card is still what a tall screen shows, and the picture the review takes.
+    EXPECT_EQ(view->heightForWidth(AcceptanceView::width), natural);
+
+    const auto inView = [&](QWidget* widget) {
+        const QRect shown(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        return window.rect().contains(shown) && !widget->visibleRegion().isEmpty();
+    };
+    QAbstractButton* start = button(*view, QStringLiteral("Abnahme starten"));
+    QAbstractButton* save = button(*view, QStringLiteral("Bericht speichern"));
+    ASSERT_TRUE(start && save);
+    // Tab through the whole window: every button takes the focus in turn and is then in view.
+    std::vector<QWidget*> reached;
+    start->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20; ++i) {
+        // The window's own focus (an off-screen window is never the active one).
+        QWidget* focused = window.focusWidget();
+        ASSERT_TRUE(focused);
+        if (std::find(reached.begin(), reached.end(), focused) == reached.end())
+            reached.push_back(focused);
+        if (qobject_cast<QAbstractButton*>(focused)) {
+            SCOPED_TRACE(qobject_cast<QAbstractButton*>(focused)->text().toStdString());
+            EXPECT_TRUE(inView(focused));
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(focused, &tab);
+        EXPECT_TRUE(inView(start));
+        EXPECT_TRUE(inView(save));
+    }
+    for (QAbstractButton* candidate : view->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && candidate->isEnabled()) {
+            EXPECT_NE(std::find(reached.begin(), reached.end(), candidate), reached.end())
+                << candidate->text().toStdString();
+        }
+    }
+    L10n::setLanguage(before);
+}

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <sys/stat.h>
 
@@ -141,11 +142,13 @@ TEST_F(SettingsView_, SettingsThatCantBeSavedAreToldInTheWindow) {
     EXPECT_FALSE(notice->isVisible());
     QTest::mouseClick(window.preferencesColumn()->soundSwitch(), Qt::LeftButton);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Your settings can't be saved (")))
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Settings can't be saved: ")))
         << notice->text().toStdString();
     EXPECT_EQ(notice->tone(), DozelPalette::alert);
 
-    const QString fifo = folder.filePath(QStringLiteral("Dozel.ini"));
+    // Below the home folder, where the person's settings live: the note names it from "~".
+    const QTemporaryDir settingsFolder(QDir::homePath() + QStringLiteral("/dozel-settings-XXXXXX"));
+    const QString fifo = settingsFolder.filePath(QStringLiteral("Dozel.ini"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     view.reset();
     model = std::make_unique<DozelModel>(std::make_shared<SettingsPreferences>(fifo), false, clock,
@@ -153,14 +156,12 @@ TEST_F(SettingsView_, SettingsThatCantBeSavedAreToldInTheWindow) {
     SettingsView& reopened = open();
     notice = reopened.preferencesColumn()->settingsNotice();
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("Can't read %1 (it isn't a regular file), so the "
-                                             "defaults are in use; changes won't be saved, so it "
-                                             "isn't overwritten.")
-                                  .arg(fifo));
+    EXPECT_EQ(notice->text(), QStringLiteral("Can't read ~/%1 (it isn't a regular file); settings "
+                                             "won't be saved.")
+                                  .arg(QDir::home().relativeFilePath(fifo)));
     model->selectLanguage(AppLanguage::german);
-    EXPECT_TRUE(notice->text().endsWith(QStringLiteral("damit die Datei bleibt.")))
+    EXPECT_TRUE(notice->text().endsWith(QStringLiteral("Einstellungen werden nicht gespeichert.")))
         << notice->text().toStdString();
-    model->selectLanguage(AppLanguage::japanese);
 }
 
 TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {
@@ -408,6 +409,41 @@ TEST_F(SettingsView_, ChipsFollowTheChoicesAndTheBreak) {
     EXPECT_TRUE(chipFor(window, drawn)->isSelected());
     QTest::mouseClick(chipFor(window, AnimalSource::photo()), Qt::LeftButton);
     EXPECT_EQ(model->animalSource(), drawn);
+}
+
+// A row of chips cut by its room says so: it fades out at the cut, the wheel scrolls it sideways
+// and then it fades at its start too. The more-cats button's symbol is dark on its pale tile.
+TEST_F(SettingsView_, ACutChipRowFadesWhereItGoesOnAndScrollsWithTheWheel) {
+    QWidget host;
+    auto* row = new AnimalChipRow(*model, {}, &host);
+    host.resize(150, 60);
+    row->setGeometry(0, 0, 150, 60);
+    host.show();
+    QApplication::processEvents();
+    ASSERT_GE(row->chips().size(), 3u);
+    EXPECT_FALSE(row->fadesAtStart());
+    EXPECT_TRUE(row->fadesAtEnd());
+    QWidget* strip = row->chips().front()->parentWidget();
+    QWidget* viewport = strip->parentWidget();
+    QWheelEvent down(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &down);
+    EXPECT_TRUE(row->fadesAtStart());
+
+    // In a row with room for every chip, nothing fades.
+    row->setGeometry(0, 0, 400, 60);
+    host.resize(400, 60);
+    QApplication::processEvents();
+    EXPECT_FALSE(row->fadesAtStart());
+    EXPECT_FALSE(row->fadesAtEnd());
+
+    SymbolButton* more = row->moreCatsButton();
+    const QImage drawn = more->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+    EXPECT_LT(darkest, 110) << "the symbol is not dark enough on its tile";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PaperCard.h"
 #include "style/type/DozelType.h"
+#include "style/type/TextOutline.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -27,7 +28,11 @@ PaperChipButton::Appearance PaperChipButton::appearance(bool selected, PaperButt
             DozelPalette::withOpacity(DozelPalette::ink, border + hovered), selected ? -0.6 : 0.35,
             state == PaperButtonState::disabled ? DozelPalette::withOpacity(DozelPalette::ink, 0.7)
                                                 : DozelPalette::ink,
-            state == PaperButtonState::pressed ? 0.85 : 1};
+            // A disabled chip keeps its fill, border and tilt, so the choice still shows, but the
+            // whole chip pales: faded text alone reads as enabled.
+            state == PaperButtonState::pressed    ? 0.85
+            : state == PaperButtonState::disabled ? disabledOpacity
+                                                  : 1};
 }
 
 PaperChipButton::PaperChipButton(const QString& text, bool selected, QWidget* parent)
@@ -85,14 +90,16 @@ void PaperChipButton::rebuild() const {
     focusRing_ = focusRingPath(chip_);
     const double room = symbolRoom(symbolSize);
     label_ = fitText(text(), font(), box.width() - 2 * horizontalPadding, 0.8, room);
-    laidOut_.setText(label_.text);
-    laidOut_.setTextFormat(Qt::PlainText);
-    laidOut_.prepare(QTransform(), label_.font);
     const QFontMetricsF metrics(label_.font);
     // The symbol and the text are centred together.
     const double lead = room * label_.scale;
-    labelOrigin_ = QPointF(box.center().x() - (lead + laidOut_.size().width()) / 2 + lead,
+    const double textWidth = TextOutline::lineWidth(label_.text, label_.font);
+    labelOrigin_ = QPointF(box.center().x() - (lead + textWidth) / 2 + lead,
                            box.center().y() - metrics.height() / 2);
+    // On whole points, as upright text would sit: the same picture however the advances were
+    // rounded on the way.
+    labelOrigin_ = QPointF(std::round(labelOrigin_.x()), std::round(labelOrigin_.y()));
+    labelOutline_ = TextOutline::line(label_.text, label_.font).translated(labelOrigin_);
     const double side = symbolSize.side * label_.scale;
     symbolSquare_ = QRectF(labelOrigin_.x() - lead, box.center().y() - side / 2, side, side);
 }
@@ -106,9 +113,7 @@ void PaperChipButton::paintEvent(QPaintEvent*) {
     painter.setTransform(turnAbout(QRectF(rect()).center(), look.tilt));
     painter.fillPath(chip_, look.fill);
     painter.strokePath(border_, QPen(look.border, 1));
-    painter.setPen(look.text);
-    painter.setFont(label_.font);
-    painter.drawStaticText(labelOrigin_, laidOut_);
+    painter.fillPath(labelOutline_, look.text);
     paintLeadingSymbol(painter, symbolSquare_, look.text);
     if (showsFocusRing())
         paintFocusRing(painter, focusRing_);

@@ -4,7 +4,6 @@
 #include "style/buttons/TextFit.h"
 
 #include <QPainterPath>
-#include <QStaticText>
 
 // A choice in a row: a small paper chip, sun-yellow and leaning left when selected, pale and
 // leaning right otherwise. A disabled chip keeps its paper; only its text fades.
@@ -22,6 +21,8 @@ public:
         double opacity = 1;
     };
     static Appearance appearance(bool selected, PaperButtonState state);
+    // The opacity of the whole of a disabled chip.
+    static constexpr double disabledOpacity = 0.5;
 
     // Room around the chip for its tilt and focus ring.
     static constexpr int margin = 4;
@@ -48,7 +49,8 @@ private:
     mutable QPainterPath border_;
     mutable QPainterPath focusRing_;
     mutable FittedText label_;
-    mutable QStaticText laidOut_;
+    // The label as an outline, so it runs straight on the tilted chip.
+    mutable QPainterPath labelOutline_;
     mutable QPointF labelOrigin_;
     mutable QRectF symbolSquare_;
 };

@@ -4,6 +4,7 @@
 #include "style/paper/PaperCard.h"
 #include "style/paper/PaperShapes.h"
 #include "style/type/DozelType.h"
+#include "style/type/TextOutline.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -27,8 +28,10 @@ PaperTabButton::Appearance PaperTabButton::appearance(PaperTone tone, PaperButto
     case PaperButtonState::pressed:
         return {toneColor(tone), ink(0.1), {ink(0.07), 2, QPointF(0, 1)}, 1, 0, DozelPalette::ink};
     case PaperButtonState::disabled:
-        return {DozelPalette::pale, ink(0.05), {ink(0.07), 7, QPointF(0, 4)}, 0,
-                restingTilt(tone),  ink(0.7)};
+        // The pale fill alone is hardly told from a cream tab: the whole tab pales too.
+        return {
+            DozelPalette::pale, ink(0.05),      {ink(0.07), 7, QPointF(0, 4)}, 0, restingTilt(tone),
+            ink(0.7),           disabledOpacity};
     case PaperButtonState::hover:
         // A darker edge says the tab answers the pointer.
         return {toneColor(tone), ink(0.24), wide, 0, restingTilt(tone), DozelPalette::ink};
@@ -93,14 +96,16 @@ void PaperTabButton::rebuild() const {
     const double room = symbolRoom(symbolSize);
     label_ = fitText(text().toUpper(), labelFont(), ribbon.width() - 2 * padding(),
                      expands_ ? 0.6 : 0.8, room);
-    laidOut_.setText(label_.text);
-    laidOut_.setTextFormat(Qt::PlainText);
-    laidOut_.prepare(QTransform(), label_.font);
     const QFontMetricsF metrics(label_.font);
     // The symbol and the text are centred together.
     const double lead = room * label_.scale;
-    labelOrigin_ = QPointF((ribbon.width() - lead - laidOut_.size().width()) / 2 + lead,
+    const double textWidth = TextOutline::lineWidth(label_.text, label_.font);
+    labelOrigin_ = QPointF((ribbon.width() - lead - textWidth) / 2 + lead,
                            (ribbon.height() - metrics.height()) / 2);
+    // On whole points, as upright text would sit: the same picture however the advances were
+    // rounded on the way.
+    labelOrigin_ = QPointF(std::round(labelOrigin_.x()), std::round(labelOrigin_.y()));
+    labelOutline_ = TextOutline::line(label_.text, label_.font).translated(labelOrigin_);
     const double side = symbolSize.side * label_.scale;
     symbolSquare_ = QRectF(labelOrigin_.x() - lead, (ribbon.height() - side) / 2, side, side);
     focusRing_ = focusRingPath(ribbon_);
@@ -147,6 +152,7 @@ void PaperTabButton::paintEvent(QPaintEvent*) {
     const Appearance look = appearance(tone_, state);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(look.opacity);
     painter.setTransform(transformFor(look));
     const ShadowPainter& shadow = state == PaperButtonState::pressed    ? pressedShadow_
                                   : state == PaperButtonState::disabled ? disabledShadow_
@@ -154,9 +160,7 @@ void PaperTabButton::paintEvent(QPaintEvent*) {
     shadow.paint(painter, ribbon_);
     painter.fillPath(ribbon_, look.fill);
     painter.strokePath(ribbon_, QPen(look.edge, 1));
-    painter.setPen(look.text);
-    painter.setFont(label_.font);
-    painter.drawStaticText(labelOrigin_, laidOut_);
+    painter.fillPath(labelOutline_, look.text);
     paintLeadingSymbol(painter, symbolSquare_, look.text);
     if (showsFocusRing())
         paintFocusRing(painter, focusRing_);

@@ -7,7 +7,6 @@
 
 #include <QMargins>
 #include <QPainterPath>
-#include <QStaticText>
 
 // The main actions: a ribbon-shaped paper tab with a V notch at each end, the label upper-cased
 // in the bold mono face, leaning at its tone's tilt and standing straight while pressed. Clicks
@@ -29,8 +28,11 @@ public:
         double offset = 0; // points down
         double tilt = 0;   // degrees, clockwise
         QColor text;
+        double opacity = 1; // of the whole tab
     };
     static Appearance appearance(PaperTone tone, PaperButtonState state);
+    // The opacity of the whole of a disabled tab.
+    static constexpr double disabledOpacity = 0.6;
 
     static constexpr double minimumHeight = 40;
     static constexpr double notch = 9;
@@ -72,7 +74,8 @@ private:
     mutable QString builtText_;
     mutable QPainterPath ribbon_; // at the origin
     mutable FittedText label_;
-    mutable QStaticText laidOut_;
+    // The label as an outline, so it runs straight on the tilted ribbon.
+    mutable QPainterPath labelOutline_;
     mutable QPointF labelOrigin_;
     mutable QRectF symbolSquare_;
     mutable QPainterPath focusRing_;

@@ -3,6 +3,7 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PaperCard.h"
 #include "style/type/DozelType.h"
+#include "style/type/TextOutline.h"
 
 #include <QFontMetricsF>
 
@@ -18,12 +19,10 @@ ScriptTag::ScriptTag(const QString& text, double tilt)
     , tilt_(tilt)
     , font_(DozelType::font(10, FontWeight::bold, false, DozelFace::mono)) {
     font_.setLetterSpacing(QFont::AbsoluteSpacing, 1.02);
-    laidOut_.setText(text_.toUpper());
-    laidOut_.setTextFormat(Qt::PlainText);
-    laidOut_.setPerformanceHint(QStaticText::AggressiveCaching);
-    laidOut_.prepare(QTransform(), font_);
     const QFontMetricsF metrics(font_);
-    size_ = QSizeF(laidOut_.size().width() + 2 * horizontalPadding,
+    const QString shown = text_.toUpper();
+    outline_ = TextOutline::line(shown, font_);
+    size_ = QSizeF(metrics.horizontalAdvance(shown) + 2 * horizontalPadding,
                    metrics.height() + 2 * verticalPadding);
 }
 
@@ -33,8 +32,8 @@ void ScriptTag::paint(QPainter& painter, QPointF topLeft) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(turnAbout(box.center(), tilt_), true);
     painter.fillRect(box, DozelPalette::withOpacity(DozelPalette::ink, 0.62));
-    painter.setFont(font_);
-    painter.setPen(DozelPalette::cream);
-    painter.drawStaticText(box.topLeft() + QPointF(horizontalPadding, verticalPadding), laidOut_);
+    painter.fillPath(
+        outline_.translated(box.topLeft() + QPointF(horizontalPadding, verticalPadding)),
+        DozelPalette::cream);
     painter.restore();
 }

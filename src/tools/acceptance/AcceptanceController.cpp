@@ -29,7 +29,12 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The least room between the control window's frame and the probe window beside it.
+constexpr double probeGap = 6;
 
 constexpr char stoppedText[] = "本轮已停止，未完成项目保留为「未测试」。可以重新开始。";
 
@@ -143,7 +148,6 @@ void AcceptanceController::launch() {
     auto* view = new AcceptanceView(*this, window);
     layout->addWidget(view);
     window->setFixedWidth(AcceptanceView::width);
-    window->resize(AcceptanceView::width, view->sizeHint().height());
     window->installEventFilter(this);
     // The run's one command. This desktop has no global menu bar, so the quit item lives in the
     // control window's context menu, and its Ctrl+Q works from the probe window too.
@@ -168,8 +172,16 @@ void AcceptanceController::launch() {
     const std::vector<DozelScreen> screens = screens_();
     if (!screens.empty()) {
         const QRectF visible = ScreenSpace::current().toQt(screens.front().visibleFrame);
-        window->move(int(visible.left()) + 16, int(visible.top()) + 16);
+        // 16 points in from the top-left corner, or nearer the edge when that keeps the window
+        // off the probe (which lies under the card, in the middle of the screen): on a screen
+        // of 1440 or so, 16 points would put the window over the probe's Pass-Through corner.
+        const QRectF probe =
+            ScreenSpace::current().toQt(OverlayLayout(screens.front().visibleFrame).frame);
+        const double besideProbe = probe.left() - probeGap - AcceptanceView::width - visible.left();
+        const int inset = int(std::clamp(besideProbe, 0.0, 16.0));
+        window->move(int(visible.left()) + inset, int(visible.top()) + 16);
     }
+    window->resize(AcceptanceView::width, view->heightFor(*window));
     controlWindow_ = window;
     window->show();
     window->raise();

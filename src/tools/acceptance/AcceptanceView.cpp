@@ -8,13 +8,18 @@
 #include "style/paper/PaintedGround.h"
 #include "style/paper/PaperCard.h"
 #include "style/paper/PaperShapes.h"
+#include "style/type/TextOutline.h"
 #include "style/type/TextStyle.h"
 #include "tools/acceptance/AcceptanceController.h"
 #include "windows/settings/SettingsPaper.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,11 +144,11 @@ protected:
                 painter.drawLine(c + QPointF(-2.2, 2.2), c + QPointF(2.2, -2.2));
             }
         }
-        painter.setPen(colour);
-        painter.setFont(dozelLabel(10, FontWeight::bold));
-        painter.drawText(
-            QRectF(icon.right() + 4, box.top(), box.right() - icon.right() - 4, box.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, word_);
+        // As an outline, so the word runs straight on the turned chip.
+        const QFont wordFont = dozelLabel(10, FontWeight::bold);
+        const QPointF wordAt(icon.right() + 4,
+                             box.center().y() - QFontMetricsF(wordFont).height() / 2);
+        painter.fillPath(TextOutline::line(word_, wordFont).translated(wordAt), colour);
     }
 
 private:
@@ -152,6 +157,57 @@ private:
 };
 
 } // namespace
+
+// The middle of the card, between the guidance and the buttons, which scrolls when the screen
+// is too short for the whole card. It asks for the height of all of its content, so the card's
+// natural height is the whole card, and shrinks down to a few rows.
+class AcceptanceView::MiddleScroll final : public QScrollArea {
+public:
+    explicit MiddleScroll(QWidget* content, QWidget* parent)
+        : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // The content is sized here, at its height for the width it has: a resizing scroll area
+        // would hold it at its minimum size, which word-wrapped labels overstate.
+        setWidgetResizable(false);
+        setWidget(content);
+        viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        // No tab stop of its own: the buttons inside are brought into view as they take the
+        // focus, and the wheel and the scroll bar move the checks.
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override { return {columnWidth, widget()->heightForWidth(columnWidth)}; }
+
+    // Gives the content its height for its width: the whole width when that fits, else the
+    // width the scroll bar leaves.
+    void fitContent() {
+        const QRect room = contentsRect();
+        int width = room.width();
+        int height = widget()->heightForWidth(width);
+        if (height > room.height()) {
+            width -= verticalScrollBar()->sizeHint().width();
+            height = widget()->heightForWidth(width);
+        }
+        widget()->resize(width, height);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        fitContent();
+        QScrollArea::resizeEvent(event);
+    }
+    QSize minimumSizeHint() const override {
+        return {columnWidth, std::min(shortest, sizeHint().height())};
+    }
+
+private:
+    // The least the middle shows: about four check rows.
+    static constexpr int shortest = 110;
+};
 
 QString AcceptanceView::title(AcceptanceCheck check) {
     switch (check) {
@@ -198,7 +254,14 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
     message_->setMinimumHeight(42);
     setColour(*message_, DozelPalette::ink);
     column->addWidget(message_);
-    addDivider(*column);
+
+    auto* middle = new QWidget;
+    auto* body = new QVBoxLayout(middle);
+    // Its height comes from its width (MiddleScroll), not from the labels' minimum sizes.
+    body->setSizeConstraint(QLayout::SetNoConstraint);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    addDivider(*body);
 
     auto* checks = new QVBoxLayout;
     checks->setSpacing(7);
@@ -215,13 +278,12 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
         row->addWidget(chip, 0, Qt::AlignVCenter);
         checks->addLayout(row);
     }
-    column->addLayout(checks);
-    addDivider(*column);
+    body->addLayout(checks);
+    addDivider(*body);
 
-    column->addWidget(makeLabel(text("先抚摸并确认听感，再关闭声音测试。"),
-                                dozelType(10.5, FontWeight::regular), DozelPalette::secondary,
-                                this));
-    column->addSpacing(10);
+    body->addWidget(makeLabel(text("先抚摸并确认听感，再关闭声音测试。"),
+                              dozelType(10.5, FontWeight::regular), DozelPalette::secondary, this));
+    body->addSpacing(10);
     auto chipButton = [this](const char* key) {
         auto* button = new PaperChipButton(text(key), false, this);
         button->setFocusPolicy(Qt::StrongFocus);
@@ -253,19 +315,22 @@ AcceptanceView::AcceptanceView(AcceptanceController& controller, QWidget* parent
             row->addStretch(1);
         confirmations->addLayout(row);
     }
-    column->addLayout(confirmations);
+    body->addLayout(confirmations);
 
     saveError_ = new TornNote(79, 0.3, QMargins(9, 6, 9, 6), this);
     saveError_->setFont(dozelType(10.5, FontWeight::semibold));
     setColour(*saveError_, DozelPalette::alert);
-    column->addSpacing(8);
-    column->addWidget(saveError_);
+    body->addSpacing(8);
+    body->addWidget(saveError_);
 
-    column->addSpacing(10);
-    column->addWidget(
+    body->addSpacing(10);
+    body->addWidget(
         makeLabel(text("完成互动后，点猫咪旁的「结束休息」（紧凑条为「回去吧」）。\n同应用输入框不"
                        "等于跨应用焦点验收；全屏、多屏和屏幕阅读器另测。"),
                   dozelType(10.5, FontWeight::regular), DozelPalette::secondary, this));
+    body->addStretch(1);
+    middle_ = new MiddleScroll(middle, this);
+    column->addWidget(middle_);
     column->addSpacing(12);
     column->addStretch(1);
 
@@ -352,9 +417,51 @@ void AcceptanceView::refresh() {
     stop_->setVisible(active);
     saveError_->setVisible(controller_.saveError().has_value());
     saveError_->setText(controller_.saveError().value_or(QString()));
+    // The rows' new heights reach the middle's layout only with its next layout pass; the
+    // window's height below needs them now.
+    middle_->widget()->layout()->invalidate();
+    middle_->updateGeometry();
+    middle_->fitContent();
     updateGeometry();
-    if (QWidget* window = this->window(); window != this && window->isVisible())
-        window->resize(width, std::max(window->height(), heightForWidth(width)));
+    fitWindow();
+}
+
+void AcceptanceView::fitWindow() {
+    QWidget* window = this->window();
+    if (window == this || !window->isVisible())
+        return;
+    window->resize(width, heightFor(*window));
+}
+
+int AcceptanceView::heightFor(const QWidget& window) const {
+    const int natural = heightForWidth(width);
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return natural;
+    // Down to the screen's free area's bottom edge, less the window's lower frame and a margin;
+    // the middle scrolls when that is less than the whole card.
+    const QRect free = screen->availableGeometry();
+    const int frameBelow = window.frameGeometry().bottom() - window.geometry().bottom();
+    const int top = std::max(window.geometry().top(), free.top());
+    const int room = free.bottom() + 1 - top - frameBelow - screenMargin;
+    return std::max(minimumSizeHint().height(), std::min(natural, room));
+}
+
+bool AcceptanceView::middleScrolls() const {
+    return middle_->verticalScrollBar()->maximum() > 0;
+}
+
+bool AcceptanceView::eventFilter(QObject* watched, QEvent* event) {
+    // Placed, framed or moved by the window manager: fit the screen below the new place.
+    if (watched == window() && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+        fitWindow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AcceptanceView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (window() != this)
+        window()->installEventFilter(this);
 }
 
 int AcceptanceView::heightForWidth(int) const {

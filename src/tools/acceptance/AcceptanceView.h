@@ -22,6 +22,8 @@ class AcceptanceView final : public QWidget {
 public:
     static constexpr int width = 410;
     static constexpr int minimumHeight = 660;
+    // The room kept free between the window and the screen's edge.
+    static constexpr int screenMargin = 16;
 
     explicit AcceptanceView(AcceptanceController& controller, QWidget* parent = nullptr);
 
@@ -34,13 +36,26 @@ public:
     // Reads the controller anew (also on every change it signals).
     void refresh();
 
+    // The height of the window holding the view: the whole card, or as much as the screen has
+    // room for below the window's top, with the middle of the card scrolling.
+    int heightFor(const QWidget& window) const;
+    // Gives the window holding the view that height.
+    void fitWindow();
+    // Whether the middle of the card scrolls at the present height.
+    bool middleScrolls() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class MiddleScroll;
+
     AcceptanceController& controller_;
     QLabel* message_ = nullptr;
     QLabel* saveError_ = nullptr;
+    MiddleScroll* middle_ = nullptr;
     std::array<QWidget*, 8> chips_{};
     std::array<QLabel*, 8> titles_{};
     PaperButton* heard_ = nullptr;

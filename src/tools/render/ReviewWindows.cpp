@@ -2,6 +2,7 @@
 
 #include "assets/photo/BackgroundRemoval.h"
 #include "windows/animal/AnimalSettingsView.h"
+#include "windows/kit/NotesLayout.h"
 #include "windows/settings/SettingsNotes.h"
 #include "windows/settings/SettingsView.h"
 
@@ -20,14 +21,24 @@ constexpr QSize settingsNotesSize{352, 170};
 constexpr QSize photoNotesSize{352, 280};
 constexpr QSize provenanceSize{372, 260};
 
-// A popover's content on its own, in a frame of at least `frame`'s size: taller when its texts
-// need more in the interface language (our faces run wider than the frame was drawn for), and
-// kept at the top at its own height when they need less, as the popover shows it.
-Result capturePanel(std::unique_ptr<QWidget> panel, QSize frame, const ReviewModels::Review& review,
-                    const QString& path) {
+// How a popover's picture treats texts that need more than its frame's height.
+enum class Height {
+    grows, // the picture grows to hold them
+    fixed, // the panel is laid out tighter to fit the frame
+};
+
+// A popover's content on its own, in a frame of `frame`'s size, with its content kept at the top
+// at its own height when it needs less, as the popover shows it. Texts that need more in the
+// interface language (our faces run taller than the frame was drawn for) either make a picture
+// taller or, where its size is fixed, are laid out tighter to fit.
+Result capturePanel(std::unique_ptr<QWidget> panel, QSize frame, Height height,
+                    const ReviewModels::Review& review, const QString& path) {
     const int width = std::min(frame.width(), panel->maximumWidth());
-    const int fitting =
-        panel->hasHeightForWidth() ? panel->heightForWidth(width) : panel->sizeHint().height();
+    if (height == Height::fixed)
+        NotesLayout::fitInto(panel.get(), frame.height());
+    const int fitting = height == Height::fixed      ? frame.height()
+                        : panel->hasHeightForWidth() ? panel->heightForWidth(width)
+                                                     : panel->sizeHint().height();
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -43,8 +54,8 @@ Result settings(const ReviewModels::Review& review, const QString& path) {
 }
 
 Result settingsNotes(const ReviewModels::Review& review, const QString& path) {
-    return capturePanel(std::make_unique<SettingsNotes>(*review.model), settingsNotesSize, review,
-                        path);
+    return capturePanel(std::make_unique<SettingsNotes>(*review.model), settingsNotesSize,
+                        Height::grows, review, path);
 }
 
 Result animal(const ReviewModels::Review& review, const QString& path) {
@@ -55,12 +66,12 @@ Result animal(const ReviewModels::Review& review, const QString& path) {
 Result photoNotes(const ReviewModels::Review& review, const QString& path) {
     return capturePanel(std::unique_ptr<QWidget>(AnimalSettingsView::photoNotes(
                             *review.model, BackgroundRemoval::isSupported())),
-                        photoNotesSize, review, path);
+                        photoNotesSize, Height::fixed, review, path);
 }
 
 Result packProvenance(const ReviewModels::Review& review, const QString& path) {
     return capturePanel(std::unique_ptr<QWidget>(AnimalSettingsView::provenance(*review.model)),
-                        provenanceSize, review, path);
+                        provenanceSize, Height::fixed, review, path);
 }
 
 } // namespace ReviewWindows

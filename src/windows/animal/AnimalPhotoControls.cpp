@@ -171,6 +171,9 @@ AnimalSizeRow::AnimalSizeRow(DozelModel& model, bool backgroundRemovalSupported,
     scale->setPageStep(50);
     QPalette tint = scale->palette();
     tint.setColor(QPalette::Highlight, DozelPalette::sun);
+    // Disabled, the groove's filled part loses its sun, so the slider reads as off.
+    tint.setColor(QPalette::Disabled, QPalette::Highlight,
+                  DozelPalette::withOpacity(DozelPalette::ink, 0.18));
     scale->setPalette(tint);
     layout->addWidget(scale, 1);
 

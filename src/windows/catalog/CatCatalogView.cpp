@@ -115,6 +115,7 @@ CatCatalogView::CatCatalogView(DozelModel& model, std::shared_ptr<CatCatalogStor
     layout->addWidget(SettingsPaper::divider());
 
     error = text(dozelType(11, FontWeight::regular), true);
+    error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette stamp = error->palette();
     stamp.setColor(QPalette::WindowText, DozelPalette::stamp);
     error->setPalette(stamp);
@@ -322,6 +323,9 @@ void CatCatalogView::refresh() {
     const auto& message = catalog->errorMessage();
     setShown(error, message.has_value());
     setTextIfChanged(error, message.value_or(QString()));
+    // Every line of a long failure shows (in German it takes three): the column's layout would
+    // otherwise keep the label at the height it had for the text before and cut it.
+    error->setMinimumHeight(error->heightForWidth(contentSize.width() - 2 * padding));
 
     rebuildRows();
     setShown(empty, catalog->entries().empty() && builtInstalledIDs.isEmpty());

@@ -4,6 +4,7 @@
 #include "style/type/TextStyle.h"
 
 #include <QLabel>
+#include <QList>
 #include <QVBoxLayout>
 
 namespace NotesLayout {
@@ -44,6 +45,43 @@ bool setShown(QWidget* widget, bool shown) {
         return false;
     widget->setVisible(shown);
     return true;
+}
+
+bool fitInto(QWidget* panel, int height) {
+    auto* layout = qobject_cast<QVBoxLayout*>(panel->layout());
+    if (!layout)
+        return false;
+    const int width = panel->minimumWidth();
+    const auto fits = [&] {
+        layout->invalidate();
+        return layout->totalHeightForWidth(width) <= height;
+    };
+    if (fits())
+        return true;
+    // Gaps and padding first: the type keeps its size as long as that is enough.
+    constexpr int gaps[][2] = {{8, 15}, {7, 14}, {6, 13}, {5, 12}};
+    for (const auto& [spacing, padding] : gaps) {
+        layout->setSpacing(spacing);
+        layout->setContentsMargins(padding, padding, padding, padding);
+        if (fits())
+            return true;
+    }
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    QList<QFont> fonts;
+    for (const QLabel* label : labels)
+        fonts.append(label->font());
+    for (double scale = 0.97; scale > 0.79; scale -= 0.03) {
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QFont smaller = fonts[i];
+            smaller.setPointSizeF(fonts[i].pointSizeF() * scale);
+            smaller.setLetterSpacing(fonts[i].letterSpacingType(),
+                                     fonts[i].letterSpacing() * scale);
+            labels[i]->setFont(smaller);
+        }
+        if (fits())
+            return true;
+    }
+    return false;
 }
 
 } // namespace NotesLayout

@@ -22,4 +22,9 @@ QLabel* wrappingLine();
 bool setText(QLabel* label, const QString& text);
 bool setShown(QWidget* widget, bool shown);
 
+// Tightens a notes panel until its text fits `height` at the panel's width, for a picture of a
+// fixed size: first the gaps between lines and the padding, then the type in small steps down to
+// 0.8 of its size. Nothing is cut; whether it fits is the answer.
+bool fitInto(QWidget* panel, int height);
+
 } // namespace NotesLayout

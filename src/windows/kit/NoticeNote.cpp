@@ -3,6 +3,7 @@
 #include "style/palette/DozelPalette.h"
 #include "style/paper/PaperCard.h"
 #include "style/paper/PaperShapes.h"
+#include "style/type/TextOutline.h"
 #include "style/type/TextStyle.h"
 
 #include <QFontMetrics>
@@ -58,8 +59,10 @@ void NoticeNote::paintEvent(QPaintEvent*) {
                        lines.height() + 2 * verticalPadding);
     painter.setTransform(turnAbout(paper.center(), tilt));
     painter.fillPath(scrap.path(paper), DozelPalette::pale);
-    painter.setPen(tone_);
-    painter.drawText(
-        paper.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
-        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+    // As an outline, so the lines run straight on the turned scrap.
+    painter.fillPath(TextOutline::wrapped(text_, font(),
+                                          paper.adjusted(horizontalPadding, verticalPadding,
+                                                         -horizontalPadding, -verticalPadding),
+                                          Qt::AlignLeft | Qt::AlignTop),
+                     tone_);
 }

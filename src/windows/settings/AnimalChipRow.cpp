@@ -9,14 +9,20 @@
 #include "windows/settings/ChipPictures.h"
 #include "windows/settings/SettingsTexts.h"
 
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLinearGradient>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
 constexpr int spacing = 6;
 constexpr int stripMargin = AnimalChipRow::stripMargin;
+// How far in from a cut edge the chips fade out, saying that the row goes on there.
+constexpr double fadeWidth = 22;
 
 } // namespace
 
@@ -50,9 +56,21 @@ AnimalChipRow::AnimalChipRow(DozelModel& model, std::function<void()> showCatCat
     scroll->setFixedHeight(AnimalChip::chipSize.height() + 2 * stripMargin);
     layout->addWidget(scroll);
 
+    // A row cut by the column fades out at the cut; the wheel scrolls it sideways.
+    fade = new QGraphicsOpacityEffect(scroll->viewport());
+    fade->setOpacity(1);
+    scroll->viewport()->setGraphicsEffect(fade);
+    scroll->viewport()->installEventFilter(this);
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &AnimalChipRow::updateFade);
+    connect(bar, &QScrollBar::rangeChanged, this, &AnimalChipRow::updateFade);
+
+    // Ink on the pale tile, as the chips' own labels are: the column's cream would all but
+    // vanish on it.
     moreCats = new SymbolButton(DozelSymbol::plusCircle, QSize(40, 26), 16);
     moreCats->setTile(SymbolButton::Tile{DozelPalette::pale,
                                          DozelPalette::withOpacity(DozelPalette::ink, 0.22), 3});
+    moreCats->setSymbolColor(DozelPalette::withOpacity(DozelPalette::ink, 0.8));
     layout->addWidget(moreCats);
     layout->addStretch(1);
     connect(moreCats, &QAbstractButton::clicked, this, [showCatCatalog] {
@@ -106,7 +124,55 @@ void AnimalChipRow::rebuild() {
     setAccessibleName(L10n::text("选择猫咪"));
     focused.reset();
     refresh();
+    // The chosen animal's chip is in view, also when it is the last of a long row.
+    for (AnimalChip* chip : chips_) {
+        if (chip->isSelected())
+            scroll->ensureWidgetVisible(chip, stripMargin, 0);
+    }
+    updateFade();
     emit rebuilt();
+}
+
+bool AnimalChipRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll->viewport()) {
+        if (event->type() == QEvent::Resize)
+            updateFade();
+        if (event->type() == QEvent::Wheel) {
+            // An ordinary wheel turns vertically; the row only goes sideways.
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint delta = wheel->angleDelta();
+            const int steps = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+            QScrollBar* bar = scroll->horizontalScrollBar();
+            bar->setValue(bar->value() - steps * (AnimalChip::chipSize.width() + spacing) / 120);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AnimalChipRow::updateFade() {
+    const QScrollBar* bar = scroll->horizontalScrollBar();
+    const bool before = bar->value() > bar->minimum();
+    const bool after = bar->value() < bar->maximum();
+    fade->setEnabled(before || after);
+    const double width = std::max(1, scroll->viewport()->width());
+    const double edge = std::min(0.45, fadeWidth / width);
+    QLinearGradient mask(0, 0, width, 0);
+    mask.setColorAt(0, before ? Qt::transparent : Qt::black);
+    mask.setColorAt(edge, Qt::black);
+    mask.setColorAt(1 - edge, Qt::black);
+    mask.setColorAt(1, after ? Qt::transparent : Qt::black);
+    fade->setOpacityMask(mask);
+}
+
+bool AnimalChipRow::fadesAtStart() const {
+    const QScrollBar* bar = scroll->horizontalScrollBar();
+    return bar->value() > bar->minimum();
+}
+
+bool AnimalChipRow::fadesAtEnd() const {
+    const QScrollBar* bar = scroll->horizontalScrollBar();
+    return bar->value() < bar->maximum();
 }
 
 void AnimalChipRow::refresh() {

@@ -9,6 +9,7 @@
 
 class AnimalChip;
 class DozelModel;
+class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QScrollArea;
 class SymbolButton;
@@ -35,6 +36,12 @@ public:
 
     const std::vector<AnimalChip*>& chips() const { return chips_; }
     SymbolButton* moreCatsButton() const { return moreCats; }
+    // Whether the row is cut at its start or its end, and fades out there to say it goes on.
+    bool fadesAtStart() const;
+    bool fadesAtEnd() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The chips were made anew.
@@ -43,12 +50,14 @@ signals:
 private:
     QImage pictureOf(const AnimalSource& source) const;
     void choose(const AnimalSource& source);
+    void updateFade();
 
     DozelModel& model;
     QScrollArea* scroll;
     QWidget* strip;
     QHBoxLayout* stripLayout;
     SymbolButton* moreCats;
+    QGraphicsOpacityEffect* fade;
     std::vector<AnimalChip*> chips_;
     std::optional<AnimalSource> focused;
 };

@@ -1,5 +1,6 @@
 #include "windows/settings/DurationComboBox.h"
 
+#include "style/palette/DozelPalette.h"
 #include "windows/settings/SettingsTexts.h"
 
 #include <QAbstractItemView>
@@ -126,6 +127,23 @@ void DurationComboBox::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason)
         endEditing();
     QComboBox::focusOutEvent(event);
+}
+
+void DurationComboBox::showPopup() {
+    // The list is a window of its own that takes the box's palette, and the box's paper is
+    // see-through (its field draws it): on the list that showed as a black box, with nothing
+    // behind it. The list gets opaque paper of its own each time it opens, as the box's palette
+    // is handed on to it again whenever it changes.
+    QPalette paper = palette();
+    for (const auto role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        paper.setColor(role, DozelPalette::cream);
+    for (const auto role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+        paper.setColor(role, DozelPalette::ink);
+    paper.setColor(QPalette::Highlight, DozelPalette::sun);
+    view()->window()->setPalette(paper);
+    view()->setPalette(paper);
+    QComboBox::showPopup();
 }
 
 void DurationComboBox::paintEvent(QPaintEvent*) {

@@ -43,6 +43,9 @@ public:
 
     bool isEditing() const { return editing; }
 
+    // Opens the list on paper of its own.
+    void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

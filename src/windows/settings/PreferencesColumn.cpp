@@ -51,7 +51,8 @@ protected:
     }
 };
 
-// The field draws the paper; the box itself is only text and its list arrow, in ink.
+// The field draws the paper; the box itself is only text and its list arrow, in ink. (Its list
+// is a window of its own and gets a paper of its own when it opens: DurationComboBox.)
 void styleDurationBox(DurationComboBox* box) {
     box->setFont(DozelType::font(13, FontWeight::semibold, true, DozelFace::mono));
     QPalette palette = box->palette();
