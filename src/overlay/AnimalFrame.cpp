@@ -118,7 +118,37 @@ const QImage& tintedOutline(const QImage& ring, double hue) {
 
 // Rows of this many pixels at most per blit: a scaled blit of more rows is shared out among the
 // raster engine's worker threads, whose waking costs more than the rows.
-constexpr int packBandRows = 64;
+constexpr int bandRows = 64;
+
+// `image` scaled smoothly onto `target`, one band of rows at a time, within `reach` (device
+// pixels) and, when given, within `parts`; the rest of the painter's device left alone.
+void drawInBands(QPainter& painter, const QRectF& target, const QImage& image, const QRect& reach,
+                 const QRegion& parts) {
+    const QTransform toArt = painter.transform();
+    const bool clipped = painter.hasClipping();
+    painter.save();
+    for (const QRect& part : parts.isEmpty() ? QRegion(reach) : parts) {
+        const QRect inside = part & reach;
+        for (int top = inside.top(); top <= inside.bottom(); top += bandRows) {
+            const QRect band(inside.left(), top, inside.width(),
+                             std::min(bandRows, inside.bottom() + 1 - top));
+            if (clipped)
+                painter.save();
+            painter.resetTransform();
+            painter.setClipRect(band, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter.setTransform(toArt);
+            painter.drawImage(target, image);
+            if (clipped)
+                painter.restore();
+        }
+    }
+    painter.restore();
+}
+
+// Where a picture drawn onto `rect` in the art space can colour device pixels.
+QRect deviceReach(const QPainter& painter, const QRectF& rect) {
+    return painter.transform().mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
 
 // The frame scaled smoothly onto its rectangle; with `parts`, one band of a part at a time, each
 // clipped to its rectangle, the rest of the image left alone.
@@ -131,40 +161,22 @@ void paintPack(QPainter& painter, const AnimalFrame::PackImage& pack, const QReg
     // the frame is transparent.
     const double bleed = std::max(pack.rect.width() / std::max(pack.image.width(), 1),
                                   pack.rect.height() / std::max(pack.image.height(), 1));
-    const QRect reach = painter.transform()
-                            .mapRect(pack.visible.adjusted(-bleed, -bleed, bleed, bleed))
-                            .toAlignedRect()
-                            .adjusted(-1, -1, 1, 1);
-    const QTransform toArt = painter.transform();
-    const bool clipped = painter.hasClipping();
-    painter.save();
-    for (const QRect& part : parts) {
-        const QRect inside = part & reach;
-        for (int top = inside.top(); top <= inside.bottom(); top += packBandRows) {
-            const QRect band(inside.left(), top, inside.width(),
-                             std::min(packBandRows, inside.bottom() + 1 - top));
-            if (clipped)
-                painter.save();
-            painter.resetTransform();
-            painter.setClipRect(band, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
-            painter.setTransform(toArt);
-            painter.drawImage(pack.rect, pack.image);
-            if (clipped)
-                painter.restore();
-        }
-    }
-    painter.restore();
+    drawInBands(painter, pack.rect, pack.image,
+                deviceReach(painter, pack.visible.adjusted(-bleed, -bleed, bleed, bleed)), parts);
 }
 
-void paintPhoto(QPainter& painter, const AnimalFrame::PhotoImage& photo) {
+// The photo moves as a whole at every frame, so it is blitted in bands even when drawn whole.
+void paintPhoto(QPainter& painter, const AnimalFrame::PhotoImage& photo, const QRegion& parts) {
     if (photo.outline) {
         painter.save();
+        const QRectF ring = photo.outlineRect.intersected(photo.rect.adjusted(-6, -6, 6, 6));
         painter.setClipRect(photo.rect.adjusted(-6, -6, 6, 6), Qt::IntersectClip);
         painter.setOpacity(painter.opacity() * 0.72);
-        painter.drawImage(photo.outlineRect, tintedOutline(*photo.outline, photo.hue));
+        drawInBands(painter, photo.outlineRect, tintedOutline(*photo.outline, photo.hue),
+                    deviceReach(painter, ring), parts);
         painter.restore();
     }
-    painter.drawImage(photo.rect, photo.image);
+    drawInBands(painter, photo.rect, photo.image, deviceReach(painter, photo.rect), parts);
 }
 
 QRectF photoBounds(const AnimalFrame::PhotoImage& photo) {
@@ -213,7 +225,7 @@ void AnimalFrame::paint(QPainter& painter, const QRegion& parts) const {
     } else if (const auto* pack = std::get_if<PackImage>(&content)) {
         paintPack(painter, *pack, parts);
     } else if (const auto* photo = std::get_if<PhotoImage>(&content)) {
-        paintPhoto(painter, *photo);
+        paintPhoto(painter, *photo, parts);
     }
     if (purrText)
         PurrText::draw(painter, purrCentre);

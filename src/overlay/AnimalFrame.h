@@ -39,7 +39,7 @@ struct AnimalFrame {
 
     // Paints the frame; the painter is already scaled to the art space. `parts`: the rectangles
     // being repainted, in the painter's untransformed coordinates, when there are many
-    // (CatArtwork::drawCat; a pack's frame is blitted into them only).
+    // (CatArtwork::drawCat; a pack's frame and a photo are blitted into them only).
     void paint(QPainter& painter, const QRegion& parts = {}) const;
 
     // Where the frame's pixels can lie.

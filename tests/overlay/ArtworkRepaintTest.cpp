@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPalette>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -43,14 +45,19 @@ TEST(AnimalArtwork, RepaintsOnlyWhereItsPictureChanged) {
     AnimalArtworkFields fields;
     fields.animated = true;
     fields.closeUpAnimal = true;
-    AnimalArtwork preview(h.model.get(), fields);
-    preview.setClock(h.clock);
-    preview.resize(264, 122);
-    preview.show();
-    PaintLog log(preview);
+    // On an opaque card, as in the windows: what the view repaints, the card repaints below it.
+    QWidget card;
+    card.setAutoFillBackground(true);
+    card.setPalette(QPalette(QColor(240, 232, 214)));
+    card.resize(284, 142);
+    auto* preview = new AnimalArtwork(h.model.get(), fields, &card);
+    preview->setClock(h.clock);
+    preview->setGeometry(10, 10, 264, 122);
+    card.show();
+    PaintLog log(*preview);
     QApplication::processEvents();
     ASSERT_FALSE(log.regions.empty());
-    EXPECT_TRUE(covers(log.regions.front(), preview.rect())) << "the first paint is whole";
+    EXPECT_TRUE(covers(log.regions.front(), preview->rect())) << "the first paint is whole";
 
     // The model publishes every tick and the schedule fires 30 times a second; at the same
     // instant the picture is the same.
@@ -68,13 +75,16 @@ TEST(AnimalArtwork, RepaintsOnlyWhereItsPictureChanged) {
         return log.regions.size() >= 3;
     })) << "the cat moved on";
     for (const QRegion& region : log.regions)
-        EXPECT_FALSE(covers(region, preview.rect()));
+        EXPECT_FALSE(covers(region, preview->rect()));
 
-    // The picture painted in parts is the picture painted whole.
-    const QImage parts = preview.grab().toImage();
-    preview.update();
-    QApplication::processEvents();
-    EXPECT_EQ(preview.grab().toImage(), parts);
+    // What the window shows, painted in parts, is the picture of this instant painted whole.
+    TestWait::pause(100);
+    const QImage onScreen = card.screen()
+                                ->grabWindow(card.winId())
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage whole = card.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(onScreen, whole);
 }
 
 TEST(FramePictures, AreKeptWhileAViewShowsTheAnimalAndDroppedWithTheLast) {

@@ -141,18 +141,32 @@ public:
     QProcess& process() { return process_; }
     QJsonObject report() const { return ::report(folder_); }
 
-    // Waits for the first report and the control window.
+    // Waits for the first report and the control window, placed: the window fits itself to the
+    // screen and the window manager may still move it after it is first mapped, so its place
+    // must hold over a few readings before a click is aimed at it.
     bool launched() {
         if (!waitFor([&] { return !report().isEmpty(); }, 60))
             return false;
-        return waitFor(
+        const bool found = waitFor(
             [&] {
-                const auto found = desktop_.run(QStringLiteral("xdotool"),
-                                                {"search", "--name", "Desktop Acceptance"});
-                window_ = QString::fromLatin1(found.out.trimmed().split('\n').last());
-                return found.ok() && content().width() == AcceptanceView::width;
+                const auto search = desktop_.run(QStringLiteral("xdotool"),
+                                                 {"search", "--name", "Desktop Acceptance"});
+                window_ = QString::fromLatin1(search.out.trimmed().split('\n').last());
+                return search.ok() && content().width() == AcceptanceView::width;
             },
             60);
+        if (!found)
+            return false;
+        QRect last = content();
+        int steady = 0;
+        return waitFor(
+            [&] {
+                const QRect now = content();
+                steady = now == last ? steady + 1 : 0;
+                last = now;
+                return steady >= 3;
+            },
+            30);
     }
 
     // Where the control window's content is on the screen now: the window grows with longer
