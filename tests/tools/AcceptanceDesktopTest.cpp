@@ -204,12 +204,11 @@ public:
         return {};
     }
 
-    // The overlay lets clicks through or takes them by where its pointer timer last saw the
-    // pointer, which no other process can read: the pointer rests a moment before the click.
+    // The click comes with the pointer, as a person's quick click does: the overlay takes it or
+    // lets it through by what it draws there, not by where its pointer timer last saw the
+    // pointer.
     void click(QPoint point) {
-        moveTo(desktop_, point);
-        QThread::msleep(300);
-        desktop_.xdotool({"click", "1"});
+        desktop_.xdotool(QStringList{"mousemove"} + at(point) + QStringList{"click", "1"});
     }
 
     // Save by a click, which also leaves the keyboard on Save; then `tabs` presses of Tab move
