@@ -7,6 +7,7 @@
 #include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayView.h"
 #include "overlay/desktop/DesktopOverlayController.h"
+#include "platform/WindowFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         if (controller)
             controller->hide();
+        session->stopCompositor();
     }
 
     QPoint global(QPointF panelPoint) const {
@@ -110,6 +112,16 @@ TEST_P(ClickOnArrival, LandsOnWhatThePanelDrawsThereAtThatMoment) {
     ASSERT_TRUE(waitFor([&] {
         return controller->inputRegion().contains(onAnimal() - origin) &&
                controller->inputRegion().contains(onSendBack() - origin);
+    }));
+    // And the server holds that region, given piece by piece as it changed.
+    ASSERT_TRUE(waitFor([&] {
+        const auto facts = WindowInspector::facts(quint32(controller->panel()->winId()));
+        if (!facts)
+            return false;
+        QRegion held;
+        for (const QRect& rect : facts->inputRegion)
+            held += rect;
+        return held == controller->inputRegion();
     }));
 
     ASSERT_TRUE(moveAndClick(onAnimal()));
