@@ -6,6 +6,7 @@
 #include "model/ModelTestSupport.h"
 #include "overlay/MotionEnvironment.h"
 #include "overlay/OverlayView.h"
+#include "overlay/ScreenOverlayView.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/WindowFacts.h"
 
@@ -82,6 +83,14 @@ protected:
         return global(controller->screenLayout()->dismiss.center());
     }
 
+    double opacity() const {
+        if (const auto* card = qobject_cast<OverlayView*>(controller->content()))
+            return card->frame().presentation.opacity;
+        return qobject_cast<ScreenOverlayView*>(controller->content())
+            ->frame()
+            .presentation.opacity;
+    }
+
     bool moveAndClick(QPoint point) {
         return session->xdotool({QStringLiteral("mousemove"), QString::number(point.x()),
                                  QString::number(point.y()), QStringLiteral("click"),
@@ -113,6 +122,16 @@ TEST_P(ClickOnArrival, LandsOnWhatThePanelDrawsThereAtThatMoment) {
         return controller->inputRegion().contains(onAnimal() - origin) &&
                controller->inputRegion().contains(onSendBack() - origin);
     }));
+    // For review: what a monitor shows at that moment.
+    if (const QByteArray keep = qgetenv("DOZEL_REVIEW_RENDERS"); !keep.isEmpty()) {
+        waitFor([&] { return opacity() == 1; });
+        settle();
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        session->framebuffer().save(
+            QStringLiteral("%1/arrival-%2.png")
+                .arg(QString::fromLocal8Bit(keep),
+                     QString::fromStdString(name.substr(name.rfind('/') + 1))));
+    }
     // And the server holds that region, given piece by piece as it changed.
     ASSERT_TRUE(waitFor([&] {
         const auto facts = WindowInspector::facts(quint32(controller->panel()->winId()));
