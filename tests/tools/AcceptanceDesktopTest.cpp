@@ -205,17 +205,10 @@ public:
         return {};
     }
 
-    // The overlay lets clicks through or takes them by where its pointer timer last saw the
-    // pointer, which no other process can read: the pointer rests a moment before the click.
-    void click(QPoint point) {
-        moveTo(desktop_, point);
-        QThread::msleep(300);
-        desktop_.xdotool({"click", "1"});
-    }
-
-    // Clicks a button of the bottom row where it is at the moment of the click: the window
-    // fits itself to the screen again whenever the window manager frames or moves it, which a
-    // loaded machine may do late, so the place is read again after the rest.
+    // Clicks a button of the bottom row, once the pointer rests on it, where it is at the
+    // moment of the click: the window fits itself to the screen again whenever the window
+    // manager frames or moves it, which a loaded machine may do late, so the place is read
+    // again after the rest.
     void clickButton(const QString& text) {
         for (int attempt = 0; attempt < 50; ++attempt) {
             const QRect before = content();
@@ -225,6 +218,13 @@ public:
                 break;
         }
         desktop_.xdotool({"click", "1"});
+    }
+
+    // On the break card the click comes with the pointer, as a person's quick click does: the
+    // overlay takes it or lets it through by what it draws there, not by where its pointer timer
+    // last saw the pointer.
+    void clickOnArrival(QPoint point) {
+        desktop_.xdotool(QStringList{"mousemove"} + at(point) + QStringList{"click", "1"});
     }
 
     // Save by a click, which also leaves the keyboard on Save; then `tabs` presses of Tab move
@@ -341,9 +341,9 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
 
     // A click on the cat reaches the cat (not the probe button under it); a click beside the
     // card reaches the Pass-Through button under its transparent corner.
-    app.click(canvas({377, 208}));
+    app.clickOnArrival(canvas({377, 208}));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "catClick") != "pending"; }, 20));
-    app.click(canvas({50, 375}));
+    app.clickOnArrival(canvas({50, 375}));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "clickThrough") == "passed"; }, 20));
 
     stroke(desktop, [&] { return status(app.report(), "petting") == "passed"; });
@@ -361,7 +361,7 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "silentPurr") == "passed"; }, 20));
 
     // Sending the cat back ends the break and the run.
-    app.click(canvas(sendBackTab()));
+    app.clickOnArrival(canvas(sendBackTab()));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "dismissal") == "passed"; }, 30));
     const QString before = app.report()[QStringLiteral("recordedAt")].toString();
     waitForTheNextSecondAfter(before);
