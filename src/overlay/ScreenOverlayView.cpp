@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -35,6 +36,36 @@ constexpr int breathGrid = 8;
 void markAreas(DamageGrid& grid, const std::vector<QRectF>& areas, const QTransform& toView) {
     for (const QRectF& area : areas)
         grid.mark(toView.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+// A photo is redrawn whole whenever it moves, and its breath moves its top edge by a fraction of
+// a pixel per frame: it is drawn again only once one of its edges would move by this many device
+// pixels, which leaves the breath looking the same at a small share of the repaints.
+constexpr double photoStep = 1;
+
+// The photo's rectangle on the device when `frame` shows one.
+std::optional<QRectF> devicePhoto(const ScreenOverlayFrame& frame, double ratio) {
+    const auto* photo = std::get_if<AnimalFrame::PhotoImage>(&frame.animal.content);
+    if (!photo)
+        return std::nullopt;
+    return (ArtSpace::into(frame.animalCanvas()) * QTransform::fromScale(ratio, ratio))
+        .mapRect(photo->rect);
+}
+
+// Whether `next` shows the photo `shown` shows, moved by less than `photoStep` on every edge.
+bool photoBarelyMoved(const ScreenOverlayFrame& shown, const ScreenOverlayFrame& next,
+                      double ratio) {
+    const auto from = devicePhoto(shown, ratio);
+    const auto to = devicePhoto(next, ratio);
+    if (!from || !to || shown.presentation.opacity != next.presentation.opacity ||
+        shown.animal.purrText != next.animal.purrText)
+        return false;
+    const auto& a = std::get<AnimalFrame::PhotoImage>(shown.animal.content);
+    const auto& b = std::get<AnimalFrame::PhotoImage>(next.animal.content);
+    const auto moved = [](double p, double q) { return std::abs(p - q) >= photoStep; };
+    return a.image.cacheKey() == b.image.cacheKey() && !a.outline && !b.outline &&
+           !moved(from->left(), to->left()) && !moved(from->right(), to->right()) &&
+           !moved(from->top(), to->top()) && !moved(from->bottom(), to->bottom());
 }
 
 // Asked once per view, which the panel makes anew when it is placed: review renders, which run
@@ -203,6 +234,12 @@ void ScreenOverlayView::refresh() {
     if (!model_)
         return;
     ScreenOverlayFrame next = makeFrame();
+    if (photoBarelyMoved(frame_, next, devicePixelRatioF())) {
+        // The photo stays as drawn; the hit test's sub-pixel difference cannot be seen.
+        next.placement = frame_.placement;
+        next.presentation = frame_.presentation;
+        next.animal = frame_.animal;
+    }
     const QRegion changed = changedRegion(frame_, next);
     frame_ = std::move(next);
     updateAccessibleElements();

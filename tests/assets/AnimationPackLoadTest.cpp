@@ -82,9 +82,9 @@ TEST_F(PackLoadTest, LoadsFramesCountsBoundsAndDurations) {
     const AnimationFrame& frame = frames.find("purr.png").value();
     EXPECT_EQ(frame.size, size);
     EXPECT_EQ(frame.decodedImage().size(), size);
-    EXPECT_EQ(frame.alpha.size(), size_t(120 * 80));
-    EXPECT_EQ(frame.alpha[60 * 120 + 70], 255);
-    EXPECT_EQ(frame.alpha[0], 0);
+    EXPECT_EQ(frame.visible.size(), size_t(120 * 80));
+    EXPECT_TRUE(frame.visible[60 * 120 + 70]);
+    EXPECT_FALSE(frame.visible[0]);
 }
 
 TEST_F(PackLoadTest, NormalisedFramesDecodeToThemselves) {

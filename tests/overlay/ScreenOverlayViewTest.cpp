@@ -179,6 +179,45 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     step(0.033);
 }
 
+// A breathing photo is drawn again only once an edge of it would move by a whole pixel: between
+// two such frames nothing is repainted, and what shows is never a pixel away from the photo at
+// the instant the pointer is tested.
+TEST(ScreenOverlayView, ABreathingPhotoIsRedrawnOnlyOnceItMovesByAPixel) {
+    Harness h;
+    h.model->importAnimalData(pngBytes(OverlayTest::cutoutShape()));
+    ASSERT_TRUE(h.model->displayedPhoto());
+    h.model->callCat();
+    h.model->setOverlayPresentedAt(h.clock->now());
+    h.clock->advance(3);
+    ScreenOverlayView view(h.model.get(), display);
+    const auto devicePhoto = [](const ScreenOverlayFrame& frame) {
+        return ArtSpace::into(frame.animalCanvas())
+            .mapRect(std::get<AnimalFrame::PhotoImage>(frame.animal.content).rect);
+    };
+    int held = 0;
+    int redrawn = 0;
+    for (int i = 0; i < 120; ++i) {
+        h.clock->advance(0.033);
+        const ScreenOverlayFrame before = view.frame();
+        h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
+        const ScreenOverlayFrame exact =
+            ScreenOverlayFrame::make(*h.model, display, {true, std::nullopt, false, false, true});
+        const QRectF shown = devicePhoto(view.frame());
+        const QRectF wanted = devicePhoto(exact);
+        ASSERT_NE(devicePhoto(before), wanted) << "the photo breathes at every frame";
+        for (const auto& [a, b] :
+             {std::pair(shown.top(), wanted.top()), std::pair(shown.bottom(), wanted.bottom()),
+              std::pair(shown.left(), wanted.left()), std::pair(shown.right(), wanted.right())})
+            EXPECT_LT(std::abs(a - b), 1) << "at frame " << i;
+        if (view.changedRegion(before, view.frame()).isEmpty())
+            ++held;
+        else
+            ++redrawn;
+    }
+    EXPECT_GT(held, redrawn) << "most frames move the photo by less than a pixel";
+    EXPECT_GT(redrawn, 0);
+}
+
 TEST(ScreenOverlayView, EnteringFadesTheWholeAnimalAndNothingElse) {
     Harness h;
     h.model->selectBuiltinCat(BuiltinCat::drawn);

@@ -150,13 +150,22 @@ TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
     EXPECT_EQ(delegate->animalWindow()->size(), AppDelegate::animalSize);
     EXPECT_EQ(delegate->catalogWindow()->size(), AppDelegate::catalogSize);
 
+    const QPointer<QWidget> settings = delegate->settingsWindow();
+    const QPointer<QWidget> animal = delegate->animalWindow();
     windowAction(QStringLiteral("Hide Dozel"))->trigger();
-    EXPECT_FALSE(delegate->settingsWindow()->isVisible());
     EXPECT_FALSE(delegate->catalogWindow()->isVisible());
-    QWidget* settings = delegate->settingsWindow();
+    // Closed, the settings and animal windows go with what they drew; the catalog stays, as
+    // its content runs the downloads.
+    EXPECT_TRUE(TestWait::waitFor([&] { return settings.isNull() && animal.isNull(); }));
+    EXPECT_EQ(delegate->settingsWindow(), nullptr);
+    EXPECT_EQ(delegate->animalWindow(), nullptr);
+    EXPECT_NE(delegate->catalogWindow(), nullptr);
     windowAction(QStringLiteral("Settings…"))->trigger();
-    EXPECT_EQ(delegate->settingsWindow(), settings) << "a closed window is shown again";
-    EXPECT_TRUE(settings->isVisible());
+    QWidget* again = delegate->settingsWindow();
+    ASSERT_NE(again, nullptr) << "a closed window is built again when shown";
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->actions(), delegate->windowActions());
+    EXPECT_EQ(again->size(), AppDelegate::settingsSize);
 }
 
 TEST_F(AppDelegateTest, TheCatalogStartsOverAtEveryShowing) {

@@ -234,7 +234,11 @@ TEST(SingleInstanceDesktopTest, ASecondLaunchBringsBackTheFirstOnesSettingsWindo
     QProcess& second = desktop.launch({});
     ASSERT_TRUE(finishes(second));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(waitFor([&] { return desktop.isViewable(settings->id); }));
+    // A closed window is built again, as a new window.
+    EXPECT_TRUE(waitFor([&] {
+        settings = desktop.findWindow(isSettingsWindow);
+        return settings && desktop.isViewable(settings->id);
+    }));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // Ctrl+Q in the window quits.

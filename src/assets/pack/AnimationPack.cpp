@@ -79,7 +79,9 @@ DecodedFrame decodeFrame(const QByteArray& bytes) {
         return result;
     }
     result.visible = visibleBounds(*alpha, image->width());
-    result.frame.alpha = std::move(*alpha);
+    result.frame.visible.reserve(alpha->size());
+    for (const std::uint8_t value : *alpha)
+        result.frame.visible.push_back(isVisibleAlpha(value));
     auto png = ImageCodec::encodePng(*image);
     if (!png) {
         result.laterFailure = png.error() == ImageCodec::EncodeFailure::noEncoder

@@ -57,7 +57,7 @@ bool AnimationPack::contains(QPointF point, const AnimationFrame& frame,
     const int row =
         std::clamp(static_cast<int>((point.y() - r.top()) / r.height() * height), 0, height - 1);
     const auto index = static_cast<size_t>(row) * static_cast<size_t>(width) + column;
-    return index < frame.alpha.size() && isVisibleAlpha(frame.alpha[index]);
+    return index < frame.visible.size() && frame.visible[index];
 }
 
 QSizeF AnimationPack::canvasSize() const {

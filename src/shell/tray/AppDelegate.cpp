@@ -135,9 +135,23 @@ void AppDelegate::giveBackMemorySoon() {
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        // After the hide has been handled: the window may be deep in its own event handler.
+        QTimer::singleShot(0, this, &AppDelegate::dropClosedWindows);
         giveBackMemorySoon();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::dropClosedWindows() {
+    // A closed window holds its backing store, its cards' and shadows' pictures and the fonts
+    // it laid out with, for hours between breaks: it goes, and is built again when shown. The
+    // model holds everything it shows. A minimised window is still visible and stays. The
+    // catalog window stays: its content runs the downloads and starts over at every showing.
+    for (std::unique_ptr<QWidget>* window : {&settingsWindow_, &animalWindow_}) {
+        if (*window && !(*window)->isVisible()) {
+            window->reset();
+        }
+    }
 }
 
 void AppDelegate::terminate() {

@@ -91,6 +91,7 @@ protected:
 private:
     BreakOverlay& overlay();
     void giveBackMemorySoon();
+    void dropClosedWindows();
     void installWindowActions();
     void installTrayIcon();
     void rebuildTrayMenu();

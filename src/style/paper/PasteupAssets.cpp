@@ -24,6 +24,9 @@ QString PasteupAssets::plateDirectory() {
 
 std::optional<QImage> PasteupAssets::loadPaintedGround(const QString& folder) {
     QImageReader reader(QDir(folder).filePath(QString::fromLatin1(probeFile)), "png");
+    // Told the format outright, so that Qt does not load every image format plugin (and the
+    // libraries behind them) to ask whether one of them would rather read it.
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0)
         return std::nullopt;
