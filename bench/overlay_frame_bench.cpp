@@ -115,6 +115,7 @@ void changedRegion(benchmark::State& state) {
 void cutPanelFiring(benchmark::State& state) {
     Scene scene(static_cast<Animal>(state.range(0)));
     scene.view->setCutToDrawn(true);
+    scene.view->setGathersRepainted(true);
     scene.paint(QRegion(scene.view->rect()));
     Instant at = scene.clock->now();
     qint64 area = 0;

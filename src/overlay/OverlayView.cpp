@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <utility>
+
 OverlayView::OverlayView(DozelModel* model, bool animateEntry, std::optional<Instant> reviewDate,
                          QWidget* parent)
     : QWidget(parent)
@@ -114,7 +116,7 @@ void OverlayView::advance() {
     if (relaid)
         updateAccessibleElements();
     if (!changed.isEmpty())
-        update(changed);
+        markDirty(changed);
 }
 
 void OverlayView::updateAccessibleElements() {
@@ -144,12 +146,38 @@ void OverlayView::updateAccessibleElements() {
     sendBackElement_->setEnabled(t.canSendBack); // a disabled tab gives up the focus
     place(sendBackElement_, row.sendBack);
     if (hadFocus != sendBackElement_->hasFocus())
-        update(sendBackArea());
+        markDirty(sendBackArea());
 }
 
 void OverlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (gathers_)
+        repainted_ = rect();
     updateAccessibleElements();
+}
+
+void OverlayView::markDirty(const QRegion& region) {
+    update(region);
+    if (gathers_)
+        repainted_ += region;
+}
+
+void OverlayView::setGathersRepainted(bool gathers) {
+    gathers_ = gathers;
+    repainted_ = QRegion();
+}
+
+QRegion OverlayView::takeRepainted() {
+    return std::exchange(repainted_, QRegion()) & rect();
+}
+
+QRegion OverlayView::animalArea() const {
+    // The strip and its tape (64 points wide, reaching 6 points above it) lie over the art
+    // space's bottom edge.
+    const QRectF tape(stripRect.center().x() - 32 - 2, stripRect.top() - 6 - 1, 68, 8);
+    const QTransform toView = cardTransform(frame_);
+    return QRegion(toView.mapRect(artworkRect).toAlignedRect() & rect()) -
+           toView.mapRect(stripRect).toAlignedRect() - toView.mapRect(tape).toAlignedRect();
 }
 
 QRegion OverlayView::changedRegion(const Frame& from, const Frame& to) const {
@@ -236,7 +264,7 @@ void OverlayView::mousePressEvent(QMouseEvent* event) {
     if (pressed_ == Target::sendBack && !frame_.texts.canSendBack)
         pressed_ = Target::none;
     if (pressed_ == Target::sendBack)
-        update(sendBackArea());
+        markDirty(sendBackArea());
 }
 
 void OverlayView::mouseReleaseEvent(QMouseEvent* event) {
@@ -244,7 +272,7 @@ void OverlayView::mouseReleaseEvent(QMouseEvent* event) {
     const Target pressed = pressed_;
     pressed_ = Target::none;
     if (pressed == Target::sendBack)
-        update(sendBackArea());
+        markDirty(sendBackArea());
     if (event->button() != Qt::LeftButton || targetAt(event->position()) != pressed)
         return;
     activate(pressed);
@@ -282,7 +310,7 @@ void OverlayView::setHovered(bool hovered) {
     hovered_ = hovered;
     // A disabled tab shows no hover look.
     if (frame_.texts.canSendBack)
-        update(sendBackArea());
+        markDirty(sendBackArea());
 }
 
 void OverlayView::focusElement(OverlayAccessibleElement* element) {
@@ -292,7 +320,7 @@ void OverlayView::focusElement(OverlayAccessibleElement* element) {
             button->setFocused(false);
     element->setFocused(true);
     if (tabHadFocus != sendBackElement_->hasFocus())
-        update(sendBackArea());
+        markDirty(sendBackArea());
 }
 
 bool OverlayView::event(QEvent* event) {

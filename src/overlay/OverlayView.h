@@ -78,6 +78,16 @@ public:
     OverlayAccessibleElement& subtitleElement() const { return *subtitleElement_; }
     OverlayAccessibleElement& badgeElement() const { return *badgeElement_; }
     OverlayAccessibleElement& sendBackElement() const { return *sendBackElement_; }
+    // Where a click on what the card draws goes to the animal button, in view pixels: the art
+    // space as the card is shifted now, but for the strip drawn over its bottom edge.
+    QRegion animalArea() const;
+
+    // For a panel that measures what the card draws (its cut, and where it takes clicks):
+    // everything repainted from now on is gathered until taken (in view pixels), what must be
+    // measured again.
+    void setGathersRepainted(bool gathers);
+    QRegion takeRepainted();
+
     // The card's points per view pixel: the view's width over 640.
     double scale() const;
 
@@ -104,6 +114,8 @@ private:
     // What a click on a target does; the accessibility press actions do the same.
     void activate(Target target);
     void setHovered(bool hovered);
+    // Schedules a repaint of `region`, gathered for the panel's measure.
+    void markDirty(const QRegion& region);
     void focusElement(OverlayAccessibleElement* element);
     // The view pixels the send-back tab may paint, which a change of its look repaints.
     QRect sendBackArea() const;
@@ -122,6 +134,8 @@ private:
     QHash<QString, QPixmap> strips_;
     Target pressed_ = Target::none;
     bool hovered_ = false; // the pointer is on the send-back tab
+    bool gathers_ = false;
+    QRegion repainted_;
     OverlayAccessibleElement* animalElement_;
     OverlayAccessibleElement* titleElement_;
     OverlayAccessibleElement* subtitleElement_;

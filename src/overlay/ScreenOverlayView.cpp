@@ -111,14 +111,18 @@ void ScreenOverlayView::setOverlayLayout(const ScreenOverlayLayout& layout) {
     frame_ = makeFrame();
     ++generation_;
     ahead_.reset();
-    if (cut_)
+    if (gathers_)
         repainted_ = rect();
     updateAccessibleElements();
     update();
 }
 
-void ScreenOverlayView::setCutToDrawn(bool cut) {
+void ScreenOverlayView::setGathersRepainted(bool gathers) {
+    gathers_ = gathers;
     repainted_ = QRegion();
+}
+
+void ScreenOverlayView::setCutToDrawn(bool cut) {
     if (cut_ == cut)
         return;
     cut_ = cut;
@@ -246,7 +250,7 @@ void ScreenOverlayView::refresh() {
     if (!changed.isEmpty()) {
         ++generation_;
         ahead_.reset();
-        if (cut_)
+        if (gathers_)
             repainted_ += changed;
         update(changed);
     }

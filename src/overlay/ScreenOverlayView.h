@@ -68,10 +68,13 @@ public:
     // For a panel cut to what it draws, without a compositor to blend its pixels: every kept
     // pixel (drawn at least half opaque) goes out opaque in its own, un-premultiplied colour, the
     // rest fully transparent, and the animal is drawn at full opacity, since its fade is then
-    // the cut's business. Everything repainted is gathered until taken (in view coordinates):
-    // what the cut must measure again.
+    // the cut's business.
     void setCutToDrawn(bool cut);
     bool cutToDrawn() const { return cut_; }
+    // For a panel that measures what it draws (its cut, and where it takes clicks): everything
+    // repainted from now on is gathered until taken (in view coordinates), what must be
+    // measured again.
+    void setGathersRepainted(bool gathers);
     QRegion takeRepainted();
     // Renders `region` (view coordinates, inside the view) of the current frame ahead of its
     // paint and answers where it is drawn at least half opaque, as a panel cut to its drawn
@@ -118,6 +121,7 @@ private:
     ScreenOverlayPieces pieces_;
     QImage scratch_; // the cells of the cat's damage, painted one by one
     bool cut_ = false;
+    bool gathers_ = false;
     QImage cutPixels_; // a cut panel's repaint, made opaque before it goes out
     QRegion repainted_;
     // What `aheadPixels_` holds: a region of one frame, the pixel (0, 0) at `origin`.

@@ -18,9 +18,12 @@ public:
     // window switcher, out of reach of the window manager's moves, and click-through.
     virtual void prepare(QWidget& panel) = 0;
 
-    // Lets every click fall through to the windows below (true) or takes clicks (false), on a
-    // shown window, without re-creating or re-mapping it.
-    virtual void setClickThrough(QWidget& panel, bool clickThrough) = 0;
+    // Takes clicks inside a region of the window's own coordinates and lets every other click
+    // fall through to the windows below (an empty region: all of them), without re-creating or
+    // re-mapping the window. The window system routes each click by the region it holds when
+    // the click comes, so it must say what takes clicks before the pointer gets there. Only the
+    // change from the last region goes to the window system.
+    virtual void setInputRegion(QWidget& panel, const QRegion& region) = 0;
 
     // Whether a compositing manager runs now; without one transparent pixels show black. Asks
     // the window system at each call: call it when the panel is placed, not per sample.
@@ -32,6 +35,6 @@ public:
     virtual void setShape(QWidget& panel, const std::optional<QRegion>& shape) = 0;
 };
 
-// The running desktop's platform (X11 through xcb; without an X connection a platform that
-// only switches Qt's own flags and reports a compositor, so nothing is shaped).
+// The running desktop's platform (X11 through xcb; without an X connection it leaves the window
+// as it is and reports a compositor, so nothing is shaped).
 std::shared_ptr<PanelPlatform> makeDesktopPanelPlatform();

@@ -1,6 +1,7 @@
 #include "overlay/desktop/DesktopOverlayController.h"
 
 #include "controller/ControllerFixture.h"
+#include "overlay/ScreenOverlayView.h"
 
 #include <QBitmap>
 #include <QImage>
@@ -179,16 +180,57 @@ TEST_F(DesktopOverlayControllerTest, TheCatWaitsForTheGateTheDismissalDoesNot) {
     controller->updatePointer({frame.x() + 2, frame.y() + frame.height() - 2});
     EXPECT_TRUE(controller->clickThrough());
 
-    // Policy writes: present's own write, then only the changes.
-    const std::vector<bool> writes = recorder->clickThroughWrites;
+    // The input region goes out only when it changes.
+    const std::vector<QRegion> writes = recorder->inputRegions;
     for (int i = 0; i < 5; ++i)
         controller->updatePointer({frame.x() + 2, frame.y() + frame.height() - 2});
-    EXPECT_EQ(recorder->clickThroughWrites, writes);
+    EXPECT_EQ(recorder->inputRegions, writes);
 
     // Without a snapshot the panel lets clicks through and pointer sampling resets.
     model().setScreenPresentationSnapshot(std::nullopt);
     controller->updatePointer(onDismiss);
     EXPECT_TRUE(controller->clickThrough());
+}
+
+// The window system routes a click by the input region it holds when the click comes, which
+// may be before the next pointer sample: the region holds whatever takes clicks at that moment,
+// wherever the pointer was last seen.
+TEST_F(DesktopOverlayControllerTest, TheInputRegionHoldsWhatTakesClicksWhereverThePointerIs) {
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    const ScreenOverlayLayout& layout = *controller->screenLayout();
+    const ScreenPhotoPlacement placement(layout, PhotoEffect::breathe, 0, false);
+    const QPoint cat = (placement.canvas.topLeft() + pointOnAnimal() * placement.scale).toPoint();
+    const QPoint plate = layout.dismiss.center().toPoint();
+    const QPoint nothing(int(layout.width() / 2), 150);
+    const QPointF away{leftFrame.x() + 2, leftFrame.y() + 2};
+    const auto sampleAt = [&](Seconds at) {
+        harness.clock->advance(at - (harness.clock->now() - *model().overlayPresentedAt()));
+        model().setScreenPresentationSnapshot(
+            ScreenPresentationSnapshot{harness.clock->now(), false});
+        controller->updatePointer(away);
+        return controller->inputRegion();
+    };
+    struct Case {
+        const char* moment;
+        Seconds at;
+        bool cat;
+        bool plate;
+    };
+    for (const Case c : {Case{"entry gate", 0.1, false, true}, Case{"gate over", 0.7, true, true},
+                         Case{"later", 2.5, true, true}}) {
+        const QRegion input = sampleAt(c.at);
+        EXPECT_EQ(input.contains(cat), c.cat) << c.moment;
+        EXPECT_EQ(input.contains(plate), c.plate) << c.moment;
+        EXPECT_FALSE(input.contains(nothing)) << c.moment;
+        EXPECT_TRUE(controller->clickThrough()) << c.moment << ": the pointer is away";
+        ASSERT_FALSE(recorder->inputRegions.empty());
+        EXPECT_EQ(recorder->inputRegions.back(), input) << c.moment;
+    }
+    model().dismiss();
+    EXPECT_TRUE(sampleAt(3).isEmpty()) << "nothing takes clicks while leaving";
+    EXPECT_TRUE(recorder->inputRegions.back().isEmpty());
 }
 
 TEST_F(DesktopOverlayControllerTest, ReducedMotionLetsTheCatTakeClicksAtOnce) {
@@ -200,6 +242,9 @@ TEST_F(DesktopOverlayControllerTest, ReducedMotionLetsTheCatTakeClicksAtOnce) {
     const QPointF onCat = screenPointOf(
         *controller, pointOnAnimal(),
         ScreenPhotoPlacement(*controller->screenLayout(), PhotoEffect::breathe, 0, true));
+    // Long before the gate would let it, as soon as its fade-in shows it at least half opaque.
+    harness.clock->advance(0.2);
+    model().setScreenPresentationSnapshot(ScreenPresentationSnapshot{harness.clock->now(), true});
     controller->updatePointer(onCat);
     EXPECT_FALSE(controller->clickThrough());
 }
@@ -270,6 +315,35 @@ TEST_P(RenewedCut, IsWhatAWholeMeasureFinds) {
     EXPECT_TRUE((controller->shape() ^ measured).isEmpty());
     ASSERT_TRUE(recorder->shapes.back());
     EXPECT_TRUE((*recorder->shapes.back() ^ measured).isEmpty());
+}
+
+// With a compositor nothing is cut, but the animal's part of the input region comes from the
+// same measure, renewed where the view repaints: after a while of motion it is still what a
+// measure of the whole panel finds.
+TEST_P(RenewedCut, GivesTheAnimalsClicksWithACompositorToo) {
+    if (GetParam())
+        model().selectBuiltinCat(BuiltinCat::drawn);
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    ASSERT_FALSE(controller->shaping());
+    const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
+    for (int firing = 0; firing < 12; ++firing) {
+        harness.clock->advance(0.25);
+        model().setScreenPresentationSnapshot(
+            ScreenPresentationSnapshot{harness.clock->now(), false});
+        controller->updatePointer(away);
+    }
+    auto* view = static_cast<ScreenOverlayView*>(controller->content());
+    QImage whole(view->size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    view->render(&whole, QPoint(), QRegion(view->rect()), QWidget::DrawChildren);
+    const QRegion measured(QBitmap::fromImage(whole.createAlphaMask(Qt::ThresholdAlphaDither)));
+    const QRegion animal =
+        QRegion(view->frame().animalCanvas().toAlignedRect()) -
+        controller->screenLayout()->dismiss.toAlignedRect().adjusted(-1, -1, 1, 1);
+    EXPECT_FALSE((measured & animal).isEmpty());
+    EXPECT_TRUE(((controller->inputRegion() ^ measured) & animal).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(PackAndDrawnCat, RenewedCut, testing::Bool(),

@@ -1,6 +1,6 @@
 // The break panel's window-system side on a real X server: a window the window manager leaves
-// alone, its EWMH properties, the click-through switch under real XTest clicks, and the bounding
-// shape without a compositor.
+// alone, its EWMH properties, the input region under real XTest clicks, and the bounding shape
+// without a compositor.
 #include "desktop/DesktopTest.h"
 #include "platform/WindowFacts.h"
 #include "platform/x11/X11PanelPlatform.h"
@@ -46,7 +46,6 @@ struct Scene {
         panel.setGeometry(100, 100, 300, 200);
         panel.winId();
         platform.prepare(panel);
-        platform.setClickThrough(panel, true);
     }
     bool showPanel() {
         panel.show();
@@ -93,28 +92,39 @@ TEST(PanelPlatformTest, LeavesThePanelUnmanagedAndMarksItStickyAboveAndOutOfTask
     EXPECT_EQ(hints[1], 0u);
 }
 
-TEST(PanelPlatformTest, ClickThroughSwitchesWhereRealClicksLand) {
+TEST(PanelPlatformTest, InputRegionDecidesWhereRealClicksLand) {
     Scene scene;
     ASSERT_TRUE(scene.showPanel());
     settle();
-    const QPoint onPanel(250, 200);
+    // The panel's top-left is at (100, 100).
+    const QPoint middle(250, 200);
+    const QPoint corner(110, 110);
+    int panelClicks = 0;
+    int belowClicks = 0;
+    // Each click goes where the region last given says, right after it was given.
+    const auto click = [&](QPoint point, bool onPanel) {
+        ASSERT_TRUE(clickAt(point));
+        (onPanel ? panelClicks : belowClicks) += 1;
+        ASSERT_TRUE(waitFor([&] {
+            return scene.panel.clicks == panelClicks && scene.below.clicks == belowClicks;
+        })) << point.x()
+            << ", " << point.y() << (onPanel ? " on the panel" : " below");
+    };
 
-    ASSERT_TRUE(clickAt(onPanel));
-    ASSERT_TRUE(waitFor([&] { return scene.below.clicks == 1; }));
-    EXPECT_EQ(scene.panel.clicks, 0);
-
-    scene.platform.setClickThrough(scene.panel, false);
-    settle();
-    ASSERT_TRUE(clickAt(onPanel));
-    ASSERT_TRUE(waitFor([&] { return scene.panel.clicks == 1; }));
-    EXPECT_EQ(scene.below.clicks, 1);
+    // Made click-through.
+    click(middle, false);
+    // A piece in the middle takes clicks, the rest of the panel lets them through.
+    scene.platform.setInputRegion(scene.panel, QRegion(100, 50, 100, 100));
+    click(middle, true);
+    click(corner, false);
+    // Changed by what left and what joined it.
+    scene.platform.setInputRegion(scene.panel, QRegion(0, 0, 50, 50) + QRegion(120, 80, 10, 10));
+    click(corner, true);
+    click(middle, false);
+    click({225, 185}, true);
+    scene.platform.setInputRegion(scene.panel, QRegion());
+    click(corner, false);
     EXPECT_TRUE(scene.panel.isVisible());
-
-    scene.platform.setClickThrough(scene.panel, true);
-    settle();
-    ASSERT_TRUE(clickAt(onPanel));
-    ASSERT_TRUE(waitFor([&] { return scene.below.clicks == 2; }));
-    EXPECT_EQ(scene.panel.clicks, 1);
 }
 
 TEST(PanelPlatformTest, ShapeLeavesTheDesktopVisibleWithoutACompositor) {

@@ -150,6 +150,7 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     ScreenOverlayView view(h.model.get(), display);
     ScreenOverlayView reference(h.model.get(), display);
     view.setCutToDrawn(true);
+    view.setGathersRepainted(true);
     reference.setCutToDrawn(true);
     QImage shown = whole(view);
     bool ahead = false;

@@ -204,12 +204,18 @@ public:
         return {};
     }
 
-    // The overlay lets clicks through or takes them by where its pointer timer last saw the
-    // pointer, which no other process can read: the pointer rests a moment before the click.
+    // A button of the control window, once the pointer rests on it.
     void click(QPoint point) {
         moveTo(desktop_, point);
         QThread::msleep(300);
         desktop_.xdotool({"click", "1"});
+    }
+
+    // On the break card the click comes with the pointer, as a person's quick click does: the
+    // overlay takes it or lets it through by what it draws there, not by where its pointer timer
+    // last saw the pointer.
+    void clickOnArrival(QPoint point) {
+        desktop_.xdotool(QStringList{"mousemove"} + at(point) + QStringList{"click", "1"});
     }
 
     // Save by a click, which also leaves the keyboard on Save; then `tabs` presses of Tab move
@@ -326,9 +332,9 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
 
     // A click on the cat reaches the cat (not the probe button under it); a click beside the
     // card reaches the Pass-Through button under its transparent corner.
-    app.click(canvas({377, 208}));
+    app.clickOnArrival(canvas({377, 208}));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "catClick") != "pending"; }, 20));
-    app.click(canvas({50, 375}));
+    app.clickOnArrival(canvas({50, 375}));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "clickThrough") == "passed"; }, 20));
 
     stroke(desktop, [&] { return status(app.report(), "petting") == "passed"; });
@@ -346,7 +352,7 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "silentPurr") == "passed"; }, 20));
 
     // Sending the cat back ends the break and the run.
-    app.click(canvas(sendBackTab()));
+    app.clickOnArrival(canvas(sendBackTab()));
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "dismissal") == "passed"; }, 30));
     const QString before = app.report()[QStringLiteral("recordedAt")].toString();
     waitForTheNextSecondAfter(before);

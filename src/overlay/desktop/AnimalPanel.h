@@ -5,7 +5,8 @@
 // The break panel: a frameless, translucent window that bypasses the window manager (so none
 // moves, hides or lists it; the platform keeps it above the managed windows), never takes
 // keyboard focus and is shown without activating the application. It starts click-through; the
-// controller switches that per pointer sample. Its one child is the overlay content.
+// controller then keeps its input region to what takes clicks. Its one child is the overlay
+// content.
 class AnimalPanel final : public QWidget {
     Q_OBJECT
 

@@ -14,11 +14,23 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
 // A compositor that starts or stops during a break is seen within about a second.
 constexpr int samplesPerCompositorCheck = 30;
+
+// The pixels inside a rounded rectangle, as a click on them is tested.
+QRegion roundedRegion(const QRectF& rect, double radius) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(rect, radius, radius);
+    return QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+}
 
 } // namespace
 
@@ -64,6 +76,7 @@ void DesktopOverlayController::present() {
     auto* panel = new AnimalPanel;
     panel_ = panel;
     clickThrough_ = true; // the panel is made click-through
+    input_ = QRegion();
     shape_ = QRegion();
     // The window manager reads these when the window is first mapped.
     panel->winId();
@@ -78,8 +91,6 @@ void DesktopOverlayController::present() {
         model_.setScreenPresentationSnapshot(
             ScreenPresentationSnapshot{now, MotionEnvironment::shared().reduceMotion()});
     panel->show();
-    // Qt re-applies the input flag when it maps the window; write the policy once it exists.
-    platform_.panel->setClickThrough(*panel, true);
 
     const auto pack = model_.animationPack();
     entryGate_ = OverlayEntryGate(now, pack ? pack->entryDuration() : 0.6);
@@ -122,7 +133,11 @@ void DesktopOverlayController::hide() {
     shapedBefore_ = false;
     shape_ = QRegion();
     fixedArea_ = QRegion();
-    shapeMeasured_ = false;
+    drawn_ = QRegion();
+    unmeasured_ = QRegion();
+    controls_ = QRegion();
+    input_ = QRegion();
+    clickThrough_ = true;
     model_.setOverlayPresentedAt(std::nullopt);
     model_.setScreenPresentationSnapshot(std::nullopt);
     model_.samplePointer(0, 0, false);
@@ -167,10 +182,16 @@ void DesktopOverlayController::reposition(bool selectPointerScreen) {
         screenLayout_.emplace(visibleFrame);
         layout_.reset();
         target = screenLayout_->frame;
+        // The view's coordinates are the layout's local ones.
+        controls_ = roundedRegion(screenLayout_->dismiss, ScreenOverlayLayout::dismissCornerRadius);
     } else {
         layout_.emplace(visibleFrame);
         screenLayout_.reset();
         target = layout_->frame;
+        const double scale = layout_->scale;
+        const QRectF strip = OverlayLayout::controlsFrame;
+        controls_ = roundedRegion(QRectF(strip.topLeft() * scale, strip.size() * scale),
+                                  OverlayLayout::controlsCornerRadius * scale);
     }
     panel_->setContent(makeContent());
     panel_->setGeometry(platform_.space().toQt(target).toRect());
@@ -182,11 +203,14 @@ void DesktopOverlayController::reposition(bool selectPointerScreen) {
 
 QWidget* DesktopOverlayController::makeContent() {
     if (style_ == DesktopOverlayStyle::screen) {
-        return new ScreenOverlayView(&model_, *screenLayout_, true, std::nullopt, false);
+        auto* view = new ScreenOverlayView(&model_, *screenLayout_, true, std::nullopt, false);
+        view->setGathersRepainted(true);
+        return view;
     }
     // The card draws itself at its width's scale (the layout's, at most 1) from the top-left.
     auto* card = new OverlayView(&model_, true, std::nullopt);
     card->setClock(platform_.clock);
+    card->setGathersRepainted(true);
     return card;
 }
 
@@ -210,7 +234,8 @@ void DesktopOverlayController::updatePointer(QPointF point) {
         onControls = layout_->onControls(point);
     } else {
         if (!snapshot) {
-            setClickThrough(true);
+            renewInput(false, false);
+            clickThrough_ = true;
             model_.samplePointer(0, 0, false);
             return;
         }
@@ -229,18 +254,38 @@ void DesktopOverlayController::updatePointer(QPointF point) {
     const PointerDecision decision =
         PointerDecision::decide(resting, reduced, entryGate_, now, onControls,
                                 [&](bool r) { return model_.animalContains(artPoint, now, r); });
-    setClickThrough(!decision.takesMouse);
-    if (shaping_)
-        renewShape();
+    const bool animalTakesClicks =
+        resting && PointerDecision::animalAnswers(reduced, entryGate_, now);
+    renewDrawn(animalTakesClicks);
+    renewInput(animalTakesClicks, PointerDecision::controlsAnswer(resting, entryGate_));
+    const QPointF onPanel = platform_.space().toQt(point) - QPointF(panel_->geometry().topLeft());
+    clickThrough_ =
+        !input_.contains(QPoint(int(std::floor(onPanel.x())), int(std::floor(onPanel.y()))));
     model_.samplePointer(samplePoint.x(), samplePoint.y(), decision.overAnimal);
 }
 
-void DesktopOverlayController::setClickThrough(bool clickThrough) {
-    // Written only when it changes: each write is a round trip to the window system.
-    if (!panel_ || clickThrough == clickThrough_)
+void DesktopOverlayController::renewInput(bool animalTakesClicks, bool controlsTakeClicks) {
+    QRegion input;
+    if (controlsTakeClicks)
+        input += controls_;
+    // Where the cut shows it: the window system takes no clicks outside the cut anyway.
+    if (animalTakesClicks)
+        input += (shaping_ ? shape_ : drawn_) & animalArea();
+    // Sent only when it changes; the platform sends only the difference.
+    if (!panel_ || input == input_)
         return;
-    clickThrough_ = clickThrough;
-    platform_.panel->setClickThrough(*panel_, clickThrough);
+    input_ = input;
+    platform_.panel->setInputRegion(*panel_, input);
+}
+
+QRegion DesktopOverlayController::animalArea() const {
+    QWidget* content = panel_ ? panel_->content() : nullptr;
+    if (!content)
+        return {};
+    if (screenLayout_)
+        return static_cast<ScreenOverlayView*>(content)->frame().animalCanvas().toAlignedRect() &
+               content->rect();
+    return static_cast<OverlayView*>(content)->animalArea();
 }
 
 void DesktopOverlayController::checkCompositor(bool newContent) {
@@ -253,9 +298,23 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
     shaping_ = shaping;
     shape_ = QRegion();
     fixedArea_ = QRegion();
-    shapeMeasured_ = false;
-    if (screenLayout_ && panel_->content())
-        static_cast<ScreenOverlayView*>(panel_->content())->setCutToDrawn(shaping_);
+    QWidget* content = panel_->content();
+    if (!content)
+        return;
+    // The screen view draws otherwise for a cut: everything drawn is measured afresh.
+    drawn_ = QRegion();
+    if (screenLayout_) {
+        auto* view = static_cast<ScreenOverlayView*>(content);
+        view->setCutToDrawn(shaping_);
+        view->takeRepainted();
+        const double margin = ScreenOverlayPieces::margin;
+        for (const QRectF& piece : {screenLayout_->countdown, screenLayout_->dismiss})
+            fixedArea_ += piece.adjusted(-margin, -margin, margin, margin).toAlignedRect();
+        unmeasured_ = fixedArea_ + view->frame().animalCanvas().toAlignedRect();
+    } else {
+        static_cast<OverlayView*>(content)->takeRepainted();
+        unmeasured_ = content->rect();
+    }
     if (!shaping_) {
         // With a compositor the transparent pixels show the desktop: the whole panel stays.
         if (shapedBefore_)
@@ -264,48 +323,44 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
         return;
     }
     shapedBefore_ = true;
-    if (screenLayout_) {
-        const double margin = ScreenOverlayPieces::margin;
-        for (const QRectF& piece : {screenLayout_->countdown, screenLayout_->dismiss})
-            fixedArea_ += piece.adjusted(-margin, -margin, margin, margin).toAlignedRect();
-    }
-    renewShape();
+    // Cut before the panel first shows.
+    renewDrawn(false);
 }
 
-void DesktopOverlayController::renewShape() {
-    if (!panel_ || !panel_->content())
+void DesktopOverlayController::renewDrawn(bool animalTakesClicks) {
+    QWidget* content = panel_ ? panel_->content() : nullptr;
+    if (!content)
         return;
-    QRegion shape;
+    auto* view = screenLayout_ ? static_cast<ScreenOverlayView*>(content) : nullptr;
+    unmeasured_ +=
+        view ? view->takeRepainted() : static_cast<OverlayView*>(content)->takeRepainted();
+    unmeasured_ &= content->rect();
+    // Kept for later while nothing needs the pixels: with a compositor, while the animal takes no
+    // clicks (the entry gate, the departure).
+    if ((!shaping_ && !animalTakesClicks) || unmeasured_.isEmpty())
+        return;
+    const QRegion area = std::exchange(unmeasured_, QRegion());
+    // The screen view renders what it measures ahead of its paint, which then shows those
+    // pixels without painting them again.
+    drawn_ = (drawn_ - area) + (view ? view->drawnAhead(area) : drawnRegion(area));
+    if (shaping_)
+        renewShape(area);
+}
+
+void DesktopOverlayController::renewShape(const QRegion& repaint) {
+    QRegion shape = drawn_;
     ScreenOverlayView* view = nullptr;
-    QRegion repaint;
     if (screenLayout_) {
-        // Only what the view repaints can change shape: measure those pieces again, keep the
-        // rest, in one rendering of the whole changed region, which the view then shows without
-        // painting it again.
         view = static_cast<ScreenOverlayView*>(panel_->content());
-        const QRegion changed = view->takeRepainted() & view->rect();
-        const QRect animal = view->frame().animalCanvas().toAlignedRect() & view->rect();
-        if (!shapeMeasured_) {
-            repaint = fixedArea_ + animal;
-            shapeMeasured_ = true;
-            shape = view->drawnAhead(repaint);
-        } else if (!changed.isEmpty()) {
-            repaint = changed;
-            shape = (shape_ - changed) + view->drawnAhead(changed);
-        } else {
-            shape = shape_;
-        }
         // A fade that cannot be translucent dissolves: the animal keeps a share of its blocks.
         const double opacity = view->frame().presentation.opacity;
+        const QRect animal = view->frame().animalCanvas().toAlignedRect() & view->rect();
         if (opacity < 1)
             shape =
                 (shape & fixedArea_) + ((shape - fixedArea_) & CutDissolve::kept(animal, opacity));
-    } else {
-        shape = drawnRegion(panel_->rect());
     }
-    if (shape == shape_) {
+    if (shape == shape_)
         return;
-    }
     // One step on the screen: what leaves the cut goes first, then the new pixels, then what
     // joins it, so no pixel of the panel shows before it is drawn or after it was cleared.
     const QRegion kept = shape_ & shape;

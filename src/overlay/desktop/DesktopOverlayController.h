@@ -38,12 +38,19 @@ struct DesktopOverlayPlatform {
 // Puts the animal on the desktop during a break and takes it away again: one borderless,
 // translucent panel on one display that never takes keyboard focus, hosting the screen overlay
 // (or the compact card), kept on a display that exists. About 30 times a second it samples the
-// pointer and decides, from its position alone, whether the panel takes the mouse or lets clicks
-// fall through to the applications below; in the screen style each sample first renews the
-// model's presentation snapshot, the instant the view draws and the hit test uses.
+// pointer, for petting; in the screen style each sample first renews the model's presentation
+// snapshot, the instant the view draws and the hit test uses.
+//
+// Which clicks the panel takes is not decided by where the last sample found the pointer: the
+// window system routes a click by the panel's input region when the click comes, which may be
+// before the next sample. So the input region always holds everything that takes clicks at that
+// moment, wherever the pointer is: the controls while resting (also while the entry gate holds
+// the animal back) and, once the animal answers the pointer, the animal's drawn pixels, renewed
+// with each sample as it moves. Everywhere else clicks fall through to the applications below.
 //
 // Without a compositor transparent pixels would show black over the whole desktop, so the panel
-// is then cut to what it draws, renewed as the animal moves.
+// is then cut to what it draws. Both the cut and the animal's part of the input region come from
+// one measure of the content's drawn pixels, renewed only where the content repainted.
 class DesktopOverlayController final : public QObject {
     Q_OBJECT
 
@@ -82,19 +89,26 @@ public:
     const std::optional<OverlayLayout>& layout() const { return layout_; }
     const std::optional<ScreenOverlayLayout>& screenLayout() const { return screenLayout_; }
     const std::optional<OverlayEntryGate>& entryGate() const { return entryGate_; }
-    // The panel's mouse policy as last written (true: clicks fall through).
+    // Whether a click at the last sampled pointer falls through (outside the input region).
     bool clickThrough() const { return clickThrough_; }
+    // What takes clicks now, in panel coordinates, as last given to the window system.
+    const QRegion& inputRegion() const { return input_; }
     // Whether the panel is cut to what it draws (no compositor at the last check).
     bool shaping() const { return shaping_; }
     const QRegion& shape() const { return shape_; }
 
 private:
     void timerFired();
-    void setClickThrough(bool clickThrough);
     // Asks whether a compositor runs and cuts or restores the panel when that changed, or when
     // the content is new.
     void checkCompositor(bool newContent);
-    void renewShape();
+    // Measures the content's drawn pixels again where it repainted, when the cut or the animal's
+    // clicks need them.
+    void renewDrawn(bool animalTakesClicks);
+    void renewShape(const QRegion& repaint);
+    void renewInput(bool animalTakesClicks, bool controlsTakeClicks);
+    // Where the animal's drawn pixels take its clicks, in panel coordinates.
+    QRegion animalArea() const;
     QRegion drawnRegion(const QRegion& area) const;
     QWidget* makeContent();
 
@@ -114,7 +128,10 @@ private:
     bool shaping_ = false;
     bool shapedBefore_ = false; // the panel's window carries a cut shape
     QRegion shape_;
-    QRegion fixedArea_;          // around the countdown card and the plate, which do not move
-    bool shapeMeasured_ = false; // the shape holds the screen view's whole animal
+    QRegion fixedArea_;  // around the countdown card and the plate, which do not move
+    QRegion drawn_;      // the content's pixels drawn at least half opaque, as last measured
+    QRegion unmeasured_; // where the content repainted since that measure
+    QRegion controls_;   // the controls' hit shape
+    QRegion input_;      // as the window system holds it
     int samplesSinceCompositorCheck_ = 0;
 };

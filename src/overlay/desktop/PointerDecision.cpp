@@ -5,10 +5,14 @@ PointerDecision PointerDecision::decide(bool resting, bool reducedMotion,
                                         bool onControls,
                                         const std::function<bool(bool reduced)>& animalContains) {
     PointerDecision decision;
-    if (reducedMotion)
-        decision.overAnimal = animalContains(true);
-    else if (gate && gate->allowsInteraction(now))
-        decision.overAnimal = animalContains(false);
-    decision.takesMouse = resting && (decision.overAnimal || (gate && onControls));
+    if (animalAnswers(reducedMotion, gate, now))
+        decision.overAnimal = animalContains(reducedMotion);
+    decision.takesMouse =
+        resting && (decision.overAnimal || (controlsAnswer(resting, gate) && onControls));
     return decision;
+}
+
+bool PointerDecision::animalAnswers(bool reducedMotion, const std::optional<OverlayEntryGate>& gate,
+                                    Instant now) {
+    return reducedMotion || (gate && gate->allowsInteraction(now));
 }

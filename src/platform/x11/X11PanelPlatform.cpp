@@ -79,23 +79,31 @@ void X11PanelPlatform::prepare(QWidget& panel) {
     setAtoms(connection, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, &allDesktops, 1);
     // Click-through from the first map on.
     combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, QRegion());
+    state->input = QRegion();
     xcb_flush(connection);
     delete state->stacking.data();
     state->stacking = new X11PanelStacking(window, &panel);
 }
 
-void X11PanelPlatform::setClickThrough(QWidget& panel, bool clickThrough) {
+void X11PanelPlatform::setInputRegion(QWidget& panel, const QRegion& region) {
     xcb_connection_t* connection = X11Connection::current();
     if (!connection)
         return;
+    Panel* state = entry(panel);
     const auto window = static_cast<xcb_window_t>(panel.winId());
-    // One request, no round trip and no property the window manager or Qt would act on: an
-    // empty input shape, or none (the window's bounding shape takes the clicks).
-    if (clickThrough)
-        combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, QRegion());
-    else
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0,
-                       XCB_PIXMAP_NONE);
+    // Requests without a round trip and no property the window manager or Qt would act on. The
+    // server holds the region; as the animal breathes only a few rows along its edges change.
+    if (!state->input) {
+        combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, region);
+    } else {
+        const QRegion removed = *state->input - region;
+        const QRegion added = region - *state->input;
+        if (!removed.isEmpty())
+            combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SUBTRACT, removed);
+        if (!added.isEmpty())
+            combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_UNION, added);
+    }
+    state->input = region;
     xcb_flush(connection);
 }
 

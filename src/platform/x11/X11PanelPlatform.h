@@ -14,16 +14,16 @@ class X11PanelStacking;
 // (override-redirect): no window manager moves, resizes, iconifies or hides it (Alt+drag, Show
 // Desktop, a workspace switch), and none lists it in Alt-Tab, a pager or a taskbar, whatever it
 // makes of hints. What it loses, the manager's stacking, the panel keeps itself
-// (X11PanelStacking). Clicks fall through by the window's input shape and, without a
-// compositing manager, what shows is cut by its bounding shape, both set here through the
-// SHAPE extension with only what changed.
+// (X11PanelStacking). Clicks land where the window's input shape says and fall through
+// elsewhere, and, without a compositing manager, what shows is cut by its bounding shape, both
+// set here through the SHAPE extension with only what changed.
 class X11PanelPlatform final : public PanelPlatform {
 public:
     X11PanelPlatform();
     ~X11PanelPlatform() override;
 
     void prepare(QWidget& panel) override;
-    void setClickThrough(QWidget& panel, bool clickThrough) override;
+    void setInputRegion(QWidget& panel, const QRegion& region) override;
     bool compositorActive() override;
     void setShape(QWidget& panel, const std::optional<QRegion>& shape) override;
 
@@ -33,6 +33,7 @@ private:
         // A child of the panel: its watch (and its connection) ends with the panel.
         QPointer<X11PanelStacking> stacking;
         std::optional<QRegion> shape; // none: the whole window shows
+        std::optional<QRegion> input; // what takes clicks; none: not known yet
     };
     Panel* entry(QWidget& panel);
 

@@ -1,6 +1,7 @@
 #include "tools/runtime/PanelEvidence.h"
 
 #include "overlay/desktop/DesktopOverlayController.h"
+#include "platform/ScreenSpace.h"
 #include "platform/WindowFacts.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace PanelEvidence {
 
@@ -106,9 +108,14 @@ bool acceptsFirstClick(QWidget& panel) {
            panel.testAttribute(Qt::WA_ShowWithoutActivating) && contentWantsNoFocus;
 }
 
-bool ignoresMouse(QWidget& panel) {
-    if (const auto facts = factsOf(panel))
-        return facts->inputRegion.empty();
+bool ignoresMouseAt(QWidget& panel, QPointF screenPoint) {
+    if (const auto facts = factsOf(panel)) {
+        const QPointF local =
+            ScreenSpace::current().toQt(screenPoint) - QPointF(panel.geometry().topLeft());
+        const QPoint pixel(int(std::floor(local.x())), int(std::floor(local.y())));
+        return std::none_of(facts->inputRegion.begin(), facts->inputRegion.end(),
+                            [&](const QRect& rect) { return rect.contains(pixel); });
+    }
     return hasFlag(panel, Qt::WindowTransparentForInput);
 }
 

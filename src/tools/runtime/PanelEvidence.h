@@ -30,8 +30,9 @@ bool isOnAllWorkspaces(QWidget& panel);
 // A first click reaches the content without a focus round trip: the window takes no focus and
 // the content wants none.
 bool acceptsFirstClick(QWidget& panel);
-// Whether clicks fall through the whole window right now (an empty input region).
-bool ignoresMouse(QWidget& panel);
+// Whether a click at a screen point (y up) falls through the window right now: outside its
+// input region, which the window system routes clicks by.
+bool ignoresMouseAt(QWidget& panel, QPointF screenPoint);
 
 // The application's own active window, compared by identity.
 QPointer<QWidget> keyWindow();

@@ -245,13 +245,16 @@ std::expected<void, DozelError> Run::compactLifecycle() {
           "frontmost process before/after showing overlay");
 
     overlayA_->updatePointer(canvasPoint(*panel, 1, 1));
-    check("transparent-region-ignores-mouse", PanelEvidence::ignoresMouse(*panel),
+    check("transparent-region-ignores-mouse",
+          PanelEvidence::ignoresMouseAt(*panel, canvasPoint(*panel, 1, 1)),
           "synthetic pointer input -> real X11 input shape, not OS delivery");
     overlayA_->updatePointer(canvasPoint(*panel, 85, 348));
-    check("rounded-strip-corner-ignores-mouse", PanelEvidence::ignoresMouse(*panel),
+    check("rounded-strip-corner-ignores-mouse",
+          PanelEvidence::ignoresMouseAt(*panel, canvasPoint(*panel, 85, 348)),
           "synthetic pointer input -> real X11 input shape");
     overlayA_->updatePointer(canvasPoint(*panel, 368, 221));
-    check("cat-region-receives-mouse", !PanelEvidence::ignoresMouse(*panel),
+    check("cat-region-receives-mouse",
+          !PanelEvidence::ignoresMouseAt(*panel, canvasPoint(*panel, 368, 221)),
           "synthetic pointer input -> real X11 input shape");
 
     advance(0.1);
@@ -279,7 +282,8 @@ std::expected<void, DozelError> Run::compactLifecycle() {
 
     model.dismiss();
     overlayA_->updatePointer(canvasPoint(*panel, 368, 221));
-    check("leaving-stops-mouse-interception", PanelEvidence::ignoresMouse(*panel),
+    check("leaving-stops-mouse-interception",
+          PanelEvidence::ignoresMouseAt(*panel, canvasPoint(*panel, 368, 221)),
           "real panel state after model dismissal");
 
     advance(0.8);
@@ -364,13 +368,16 @@ std::expected<void, DozelError> Run::screenLayout() {
           "normal app panel policy");
 
     overlay.updatePointer(localPoint(layout, layout.countdown.center()));
-    check("screen-countdown-passes-mouse", PanelEvidence::ignoresMouse(*panel),
+    check("screen-countdown-passes-mouse",
+          PanelEvidence::ignoresMouseAt(*panel, localPoint(layout, layout.countdown.center())),
           "synthetic coordinates -> actual panel property, not global click delivery");
     overlay.updatePointer(localPoint(layout, layout.dismiss.center()));
-    check("screen-dismiss-receives-mouse", !PanelEvidence::ignoresMouse(*panel),
+    check("screen-dismiss-receives-mouse",
+          !PanelEvidence::ignoresMouseAt(*panel, localPoint(layout, layout.dismiss.center())),
           "synthetic coordinates -> actual panel property");
     overlay.updatePointer(artPoint(layout, 348, 191));
-    check("screen-animal-receives-mouse", !PanelEvidence::ignoresMouse(*panel),
+    check("screen-animal-receives-mouse",
+          !PanelEvidence::ignoresMouseAt(*panel, artPoint(layout, 348, 191)),
           "synthetic coordinates -> actual panel property");
     check("screen-layout-keeps-current-key-window", keyWindowUnchanged(),
           "local key-window identity; not retained typing in another app");

@@ -14,8 +14,8 @@ public:
         ++prepared;
         preparedBeforeShow = preparedBeforeShow && !panel.isVisible();
     }
-    void setClickThrough(QWidget&, bool clickThrough) override {
-        clickThroughWrites.push_back(clickThrough);
+    void setInputRegion(QWidget&, const QRegion& region) override {
+        inputRegions.push_back(region);
     }
     bool compositorActive() override {
         ++compositorQueries;
@@ -29,6 +29,6 @@ public:
     int prepared = 0;
     bool preparedBeforeShow = true;
     int compositorQueries = 0;
-    std::vector<bool> clickThroughWrites;
+    std::vector<QRegion> inputRegions;
     std::vector<std::optional<QRegion>> shapes;
 };
