@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(PasteupWindowChrome, LightPaperWhateverTheDesktopTheme) {
     // A dark desktop theme as the application's palette.
@@ -42,4 +43,24 @@ TEST(PasteupWindowChrome, LightPaperWhateverTheDesktopTheme) {
     EXPECT_EQ(flat.color(QPalette::Window), DozelPalette::ground);
     EXPECT_EQ(flat.brush(QPalette::Inactive, QPalette::Window).color(), DozelPalette::ground);
     QApplication::setPalette(before);
+}
+
+// The ground's tile stays while a window shows it and goes once the last one has closed; the
+// next window gets the same picture again.
+TEST(PasteupWindowChrome, TheGroundTileGoesWithTheLastWindow) {
+    auto window = std::make_unique<QWidget>();
+    PasteupWindowChrome::apply(window.get());
+    ASSERT_TRUE(PasteupAssets::paintedGroundPixmap().has_value());
+    const qint64 shown = PasteupAssets::paintedGroundPixmap()->cacheKey();
+    const QImage picture = PasteupAssets::paintedGroundPixmap()->toImage();
+
+    PasteupAssets::forgetUnusedTiles();
+    EXPECT_EQ(PasteupAssets::paintedGroundPixmap()->cacheKey(), shown) << "still in use";
+
+    window.reset();
+    PasteupAssets::forgetUnusedTiles();
+    const auto& again = PasteupAssets::paintedGroundPixmap();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_NE(again->cacheKey(), shown) << "made anew";
+    EXPECT_EQ(again->toImage(), picture);
 }

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 #include <sys/stat.h>
@@ -181,6 +183,27 @@ TEST_F(SettingsView_, TheLanguagePickerChangesTheWindowsTextsAtOnce) {
     picker->activated(0);
     EXPECT_EQ(model->languageOverride(), std::nullopt);
     EXPECT_EQ(window.sessionColumn()->primaryButton()->text(), QStringLiteral("Start Focus"));
+}
+
+// Sized by counting characters, the closed menu still shows every entry whole, in the languages
+// whose own entry is longest and in one whose letters are wide.
+TEST_F(SettingsView_, TheLanguagePickerFitsEveryEntry) {
+    SettingsView& window = open();
+    LanguagePicker* picker = window.preferencesColumn()->languagePicker();
+    for (const AppLanguage language :
+         {AppLanguage::english, AppLanguage::spanish, AppLanguage::russian, AppLanguage::korean}) {
+        model->selectLanguage(language);
+        picker->resize(picker->sizeHint());
+        QStyleOptionComboBox option;
+        option.initFrom(picker);
+        const QRect field = picker->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, picker);
+        for (int index = 0; index < picker->count(); ++index)
+            EXPECT_LE(picker->fontMetrics().horizontalAdvance(picker->itemText(index)),
+                      field.width())
+                << picker->itemText(index).toStdString() << " in " << int(language);
+    }
+    model->selectLanguage(std::nullopt);
 }
 
 TEST_F(SettingsView_, TheTickNeitherRebuildsNorDisturbsEditing) {

@@ -14,6 +14,7 @@
 #include "style/brand/BrandApplicationIcon.h"
 #include "style/brand/BrandTemplateImage.h"
 #include "style/chrome/PasteupWindowChrome.h"
+#include "style/paper/PasteupAssets.h"
 #include "style/type/DozelType.h"
 
 #include <QAction>
@@ -152,6 +153,7 @@ void AppDelegate::dropClosedWindows() {
             window->reset();
         }
     }
+    PasteupAssets::forgetUnusedTiles();
 }
 
 void AppDelegate::terminate() {

@@ -47,9 +47,25 @@ QPixmap PasteupAssets::tilePixmap(const QImage& image, double devicePixelRatio) 
     return tile;
 }
 
+namespace {
+
+// Nearly always one ratio per process; the file is read again for another.
+std::map<double, std::optional<QPixmap>>& tiles() {
+    static std::map<double, std::optional<QPixmap>> made;
+    return made;
+}
+
+} // namespace
+
+void PasteupAssets::forgetUnusedTiles() {
+    std::erase_if(tiles(), [](const auto& entry) {
+        // Held here alone: no window's palette shares it.
+        return !entry.second || entry.second->isDetached();
+    });
+}
+
 const std::optional<QPixmap>& PasteupAssets::paintedGroundPixmap(double devicePixelRatio) {
-    // Nearly always one ratio per process; the file is read again for another.
-    static std::map<double, std::optional<QPixmap>> tiles;
+    auto& tiles = ::tiles();
     auto found = tiles.find(devicePixelRatio);
     if (found == tiles.end()) {
         std::optional<QPixmap> tile;

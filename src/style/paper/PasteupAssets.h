@@ -30,6 +30,9 @@ std::optional<QImage> loadPaintedGround(const QString& folder);
 // many pixels, so that painting it is a plain copy rather than a scaled draw at every repaint
 // (GUI thread only; one per ratio, made on first use).
 const std::optional<QPixmap>& paintedGroundPixmap(double devicePixelRatio = 1);
+// Drops the tiles no window holds any more (a megabyte each), once the windows have closed; the
+// next window makes its tile again. References to the dropped tiles become invalid.
+void forgetUnusedTiles();
 QPixmap tilePixmap(const QImage& image, double devicePixelRatio = 1);
 
 } // namespace PasteupAssets

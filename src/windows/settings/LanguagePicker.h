@@ -22,6 +22,11 @@ public:
     static int indexOf(std::optional<AppLanguage> language);
     static std::optional<AppLanguage> languageAt(int index);
 
+    // How many columns of the monospaced face `text` takes (two for a wide letter).
+    static int columns(const QString& text);
+
 private:
+    void fitContents();
+
     DozelModel& model;
 };
