@@ -123,13 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         PetPhotoCase{"ginger-kitten-face", QRect(120, 200, 180, 130), 0.9, 0.0},
         PetPhotoCase{"patched-cat-face", QRect(200, 160, 100, 90), 0.9, 0.9},
         PetPhotoCase{"shepherd-head", QRect(175, 145, 85, 105), 0.9, 0.9},
+        PetPhotoCase{"spaniel-face", QRect(110, 100, 150, 190), 0.9, 0.0},
+        PetPhotoCase{"golden-retriever-face", QRect(120, 55, 125, 120), 0.85, 0.0},
         // Whole animals on the ground: the body kept with the head, the ground dropped.
-        PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.0},
-        PetPhotoCase{"ginger-kitten", QRect(165, 100, 70, 50), 0.9, 0.0},
+        PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.8},
+        PetPhotoCase{"ginger-kitten", QRect(165, 100, 70, 50), 0.9, 0.9},
+        PetPhotoCase{"golden-retriever", QRect(165, 40, 55, 55), 0.9, 0.95},
         PetPhotoCase{"patched-cat", QRect(110, 90, 50, 30), 0.9, 0.9},
         PetPhotoCase{"black-dog-woods", QRect(168, 95, 22, 20), 0.8, 0.95},
         PetPhotoCase{"black-dog-floor", QRect(170, 130, 75, 95), 0.9, 0.9},
-        PetPhotoCase{"rabbit", QRect(130, 60, 90, 70), 0.9, 0.9}),
+        PetPhotoCase{"rabbit", QRect(130, 60, 90, 70), 0.9, 0.9},
+        // Two dogs: both kept, though the engine still keeps much of what is around them.
+        PetPhotoCase{"spaniels", QRect(98, 108, 30, 35), 0.9, 0.0},
+        PetPhotoCase{"spaniels-close", QRect(55, 55, 50, 65), 0.9, 0.0}),
     [](const testing::TestParamInfo<PetPhotoCase>& tested) {
         std::string name = tested.param.photo;
         std::ranges::replace(name, '-', '_');

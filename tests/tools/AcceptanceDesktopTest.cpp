@@ -141,16 +141,18 @@ public:
     QProcess& process() { return process_; }
     QJsonObject report() const { return ::report(folder_); }
 
-    // Waits for the first report and the control window, placed: the window fits itself to the
-    // screen and the window manager may still move it after it is first mapped, so its place
-    // must hold over a few readings before a click is aimed at it.
+    // Waits for the first report and the control window, mapped and placed: the window fits
+    // itself to the screen below its top once it is framed (a loaded machine may first show it
+    // taller) and the window manager may still move it after it is first mapped, so it must lie
+    // inside the screen and hold its place over a few readings before a click is aimed at it.
     bool launched() {
         if (!waitFor([&] { return !report().isEmpty(); }, 60))
             return false;
         const bool found = waitFor(
             [&] {
-                const auto search = desktop_.run(QStringLiteral("xdotool"),
-                                                 {"search", "--name", "Desktop Acceptance"});
+                const auto search =
+                    desktop_.run(QStringLiteral("xdotool"),
+                                 {"search", "--onlyvisible", "--name", "Desktop Acceptance"});
                 window_ = QString::fromLatin1(search.out.trimmed().split('\n').last());
                 return search.ok() && content().width() == AcceptanceView::width;
             },
@@ -162,7 +164,7 @@ public:
         return waitFor(
             [&] {
                 const QRect now = content();
-                steady = now == last ? steady + 1 : 0;
+                steady = now == last && now.bottom() < screenSize.height() ? steady + 1 : 0;
                 last = now;
                 return steady >= 3;
             },
@@ -188,8 +190,7 @@ public:
     // its size; a view of our own with the same texts and fonts, at the same size, says where
     // the button lies. Only buttons whose place depends on the window's size alone (the bottom
     // row) can be found this way: the rows above move with the guidance text.
-    QPoint button(const QString& text) const {
-        const QRect content = this->content();
+    QPoint button(const QString& text, const QRect& content) const {
         QTemporaryDir scratch;
         AcceptanceController controller(scratch.path());
         AcceptanceView view(controller);
@@ -204,10 +205,18 @@ public:
         return {};
     }
 
-    // A button of the control window, once the pointer rests on it.
-    void click(QPoint point) {
-        moveTo(desktop_, point);
-        QThread::msleep(300);
+    // Clicks a button of the bottom row, once the pointer rests on it, where it is at the
+    // moment of the click: the window fits itself to the screen again whenever the window
+    // manager frames or moves it, which a loaded machine may do late, so the place is read
+    // again after the rest.
+    void clickButton(const QString& text) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const QRect before = content();
+            moveTo(desktop_, button(text, before));
+            QThread::msleep(300);
+            if (content() == before)
+                break;
+        }
         desktop_.xdotool({"click", "1"});
     }
 
@@ -221,7 +230,7 @@ public:
     // Save by a click, which also leaves the keyboard on Save; then `tabs` presses of Tab move
     // along the enabled buttons (the confirmations come first) and Space presses the one reached.
     void pressAfterSave(int tabs) {
-        click(button(L10n::text(QStringLiteral("保存报告"))));
+        clickButton(L10n::text(QStringLiteral("保存报告")));
         QThread::msleep(300);
         for (int i = 0; i < tabs; ++i)
             desktop_.xdotool({"key", "Tab"});
@@ -316,7 +325,7 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_EQ(status(app.report(), "typingFocus"), "pending");
     EXPECT_FALSE(started(app.report()));
 
-    app.click(app.button(QStringLiteral("Start Acceptance")));
+    app.clickButton(QStringLiteral("Start Acceptance"));
     const bool runStarted = waitFor([&] { return started(app.report()); }, 30);
     if (const QByteArray keep = qgetenv("DOZEL_REVIEW_RENDERS"); !keep.isEmpty())
         desktop.screenshot().save(QString::fromLocal8Bit(keep) +
@@ -356,7 +365,7 @@ TEST(AcceptanceOnADesktop, APersonsWholeRunIsRecordedAndWhatTheyTypeIsNot) {
     EXPECT_TRUE(waitFor([&] { return status(app.report(), "dismissal") == "passed"; }, 30));
     const QString before = app.report()[QStringLiteral("recordedAt")].toString();
     waitForTheNextSecondAfter(before);
-    app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+    app.clickButton(L10n::text(QStringLiteral("保存报告")));
     EXPECT_TRUE(waitFor(
         [&] { return app.report()[QStringLiteral("recordedAt")].toString() != before; }, 20));
 
@@ -409,7 +418,7 @@ TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
     const std::vector<std::pair<const char*, std::function<void(AcceptanceApp&)>>> moments{
         {"amid a burst of saves",
          [&](AcceptanceApp& app) {
-             app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+             app.clickButton(L10n::text(QStringLiteral("保存报告")));
              QProcess burst;
              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
              environment.insert(QStringLiteral("DISPLAY"), desktop.display());
@@ -425,12 +434,12 @@ TEST(AcceptanceOnADesktop, AKillAtAnyMomentLeavesTheLastCompleteReport) {
          }},
         {"as a run starts",
          [&](AcceptanceApp& app) {
-             app.click(app.button(QStringLiteral("Start Acceptance")));
+             app.clickButton(QStringLiteral("Start Acceptance"));
              app.kill();
          }},
         {"as the cat appears",
          [&](AcceptanceApp& app) {
-             app.click(app.button(QStringLiteral("Start Acceptance")));
+             app.clickButton(QStringLiteral("Start Acceptance"));
              ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
              ASSERT_TRUE(typeUntilTheCatAppears(desktop, app));
              desktop.xdotool({"type", "--delay", "20", secret});
@@ -465,7 +474,7 @@ TEST(AcceptanceOnADesktop, KillsAmidSavesNeverLeaveAPartialReportOrATemporaryFil
         AcceptanceApp app(desktop, folder);
         ASSERT_TRUE(app.launched());
         EXPECT_EQ(entries(), onlyTheReport) << "what an earlier kill left is removed";
-        app.click(app.button(L10n::text(QStringLiteral("保存报告"))));
+        app.clickButton(L10n::text(QStringLiteral("保存报告")));
         QProcess burst;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), desktop.display());
@@ -516,7 +525,7 @@ TEST(AcceptanceOnADesktop, QuitAcceptanceFromTheMenuOrCtrlQEndsTheRunWithALastRe
         SCOPED_TRACE(way);
         AcceptanceApp app(desktop, root.filePath(QString::fromLatin1(way)));
         ASSERT_TRUE(app.launched());
-        app.click(app.button(QStringLiteral("Start Acceptance")));
+        app.clickButton(QStringLiteral("Start Acceptance"));
         ASSERT_TRUE(waitFor([&] { return started(app.report()); }, 30));
         const QString before = app.report()[QStringLiteral("recordedAt")].toString();
         waitForTheNextSecondAfter(before);

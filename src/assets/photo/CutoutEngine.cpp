@@ -60,6 +60,19 @@ constexpr double closeUpFocus = 1.5;
 // How much less than the best result a close-up's reading may be trusted and still be taken: it
 // pays the frame's penalty for the fur along the frame, which is the rest of the animal.
 constexpr double closeUpMargin = 0.08;
+// Ground sharper than the subject tells a close-up only when the close-up's own reading keeps
+// something at least this much sharper than what it drops: grass, gravel and wood grain are
+// sharper than fur as well, yet a whole animal stands on them.
+constexpr double closeUpSharpness = 2.0;
+// The framed reading (the frame's band surely background) replaces the best result when it is
+// trusted this much more, or when it is a wholer form of it (keeps at least wholerCover of the
+// best subject and is wholerGrowth times as large) trusted at most this much less: the best one
+// then found a part of the animal only (its dark back, its head). It pays no penalty for the
+// frame, by its making, so a reading that keeps a body leaving the frame must not lose to it on
+// a small difference.
+constexpr double framedMargin = 0.1;
+constexpr double wholerCover = 0.8;
+constexpr double wholerGrowth = 1.5;
 // A pet photo frames its animal: a result that leaves the middle of the frame (a disc of this
 // reach, as a share of the short side) mostly to the background found a detail or the ground
 // instead, such as a cat's two eyes or the floor around a dog, and is trusted much less.
@@ -255,6 +268,15 @@ public:
         : labels(seeder.labels(seeding)) {
         labels.setTo(cv::GC_BGD, visible == 0);
     }
+    // Starts from `subject` as probable subject with the band along the frame surely background.
+    static Candidate framed(const cv::Mat& subject, const cv::Mat& visible) {
+        Candidate candidate;
+        candidate.labels = cv::Mat(subject.size(), CV_8U, cv::Scalar(cv::GC_PR_BGD));
+        candidate.labels.setTo(cv::GC_PR_FGD, subject);
+        candidate.labels.setTo(cv::GC_BGD, CutoutSeeds::borderMask(subject.size()));
+        candidate.labels.setTo(cv::GC_BGD, visible == 0);
+        return candidate;
+    }
 
     // One more round of learning the colour models and cutting the graph.
     void refine(const GrabCut::Image& segmentation, const cv::Mat& image, const Judging& judging) {
@@ -268,6 +290,12 @@ public:
     }
 
     const cv::Mat& subject() const { return subjectMask; }
+    // Whether this keeps nearly all of `other`'s subject and a good deal more around it.
+    bool isAWholerFormOf(const Candidate& other) const {
+        const int otherCount = cv::countNonZero(other.subjectMask);
+        return cv::countNonZero(subjectMask) >= wholerGrowth * otherCount &&
+               cv::countNonZero(subjectMask & other.subjectMask) >= wholerCover * otherCount;
+    }
     double score() const { return trust; }
     // How many times sharper the subject is than its ground.
     double focusRatio() const { return sharperBy; }
@@ -394,9 +422,27 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     // ground in focus as well, and in a close-up it is the rest of the animal.
     Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
     closeUp.refine(segmentation, seen, judging);
-    if (closeUp.score() >= 0.0 && (best->score() - closeUp.score() <= closeUpMargin ||
-                                   best->focusRatio() * closeUpFocus < 1.0)) {
+    if (closeUp.score() >= 0.0 &&
+        (best->score() - closeUp.score() <= closeUpMargin ||
+         (best->focusRatio() * closeUpFocus < 1.0 && closeUp.focusRatio() >= closeUpSharpness))) {
         subject = closeUp.subject().clone();
+    }
+    if (subject.empty() && closeUp.score() >= 0.0) {
+        // Not a close-up, so most likely a whole animal with ground around it, and the close-up
+        // reading holds the animal with that ground. Cut once more from it with the frame's band
+        // surely background: the colour models then learn the ground from the band, which drops
+        // the grass or the box the animal stands on and keeps the parts of the animal (a dark
+        // head, a pale back) that no seeding took for subject.
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
+        }
+        Candidate framed = Candidate::framed(closeUp.subject(), visible);
+        framed.refine(segmentation, seen, judging);
+        if (framed.score() >= 0.0 &&
+            (framed.score() - best->score() > framedMargin ||
+             (framed.isAWholerFormOf(*best) && best->score() - framed.score() <= framedMargin))) {
+            best = std::move(framed);
+        }
     }
     if (subject.empty()) {
         for (int round = 1; round < (colourful ? colourRounds : greyRounds); ++round) {
@@ -409,7 +455,10 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         // seeding that keeps the head may lose a paw that another one keeps.
         subject = best->subject().clone();
         for (const auto& candidate : candidates) {
-            if (candidate.score() >= 0.0 && best->score() - candidate.score() <= nearlyAsTrusted) {
+            // Near in trust either way: the best one may be the framed reading, taken over
+            // results trusted more that keep the ground, and those must not come back with it.
+            if (candidate.score() >= 0.0 &&
+                std::abs(best->score() - candidate.score()) <= nearlyAsTrusted) {
                 subject |= candidate.subject();
             }
         }
