@@ -310,7 +310,7 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
         const double margin = ScreenOverlayPieces::margin;
         for (const QRectF& piece : {screenLayout_->countdown, screenLayout_->dismiss})
             fixedArea_ += piece.adjusted(-margin, -margin, margin, margin).toAlignedRect();
-        unmeasured_ = fixedArea_ + view->frame().animalCanvas().toAlignedRect();
+        unmeasured_ = fixedArea_ + animalArea();
     } else {
         static_cast<OverlayView*>(content)->takeRepainted();
         unmeasured_ = content->rect();
@@ -340,9 +340,12 @@ void DesktopOverlayController::renewDrawn(bool animalTakesClicks) {
     if ((!shaping_ && !animalTakesClicks) || unmeasured_.isEmpty())
         return;
     const QRegion area = std::exchange(unmeasured_, QRegion());
+    // Without a cut only the animal's pixels are wanted: the countdown's change every second
+    // would stretch the measure across the screen.
+    const QRegion measured = shaping_ ? area : area & animalArea();
     // The screen view renders what it measures ahead of its paint, which then shows those
     // pixels without painting them again.
-    drawn_ = (drawn_ - area) + (view ? view->drawnAhead(area) : drawnRegion(area));
+    drawn_ = (drawn_ - area) + (view ? view->drawnAhead(measured) : drawnRegion(measured));
     if (shaping_)
         renewShape(area);
 }
