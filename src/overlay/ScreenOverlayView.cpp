@@ -174,15 +174,8 @@ void makeOpaqueOrClear(QImage& image, const QRegion& cells) {
 void ScreenOverlayView::paintCut(const QRegion& region, QPoint origin) {
     const QRect bounds = region.boundingRect();
     const double ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(bounds.size()) * ratio).toSize();
-    if (cutPixels_.width() < pixels.width() || cutPixels_.height() < pixels.height() ||
-        cutPixels_.devicePixelRatio() != ratio) {
-        cutPixels_ =
-            QImage(pixels.expandedTo(cutPixels_.size()), QImage::Format_ARGB32_Premultiplied);
-        cutPixels_.setDevicePixelRatio(ratio);
-        cutPixels_.fill(Qt::transparent);
-    }
-    QPainter painter(&cutPixels_);
+    QImage& pixels = cutPixels_.fit((QSizeF(bounds.size()) * ratio).toSize(), ratio);
+    QPainter painter(&pixels);
     paintCells(painter, region, origin, true);
     painter.end();
     QRegion devicePixels;
@@ -190,7 +183,7 @@ void ScreenOverlayView::paintCut(const QRegion& region, QPoint origin) {
         devicePixels +=
             QRectF(cell.x() * ratio, cell.y() * ratio, cell.width() * ratio, cell.height() * ratio)
                 .toAlignedRect();
-    makeOpaqueOrClear(cutPixels_, devicePixels);
+    makeOpaqueOrClear(pixels, devicePixels);
 }
 
 QRegion ScreenOverlayView::takeRepainted() {
@@ -201,17 +194,12 @@ QRegion ScreenOverlayView::drawnAhead(const QRegion& region) {
     const QRect bounds = region.boundingRect();
     if (bounds.isEmpty())
         return {};
-    if (aheadPixels_.width() < bounds.width() || aheadPixels_.height() < bounds.height()) {
-        aheadPixels_ = QImage(bounds.size().expandedTo(aheadPixels_.size()),
-                              QImage::Format_ARGB32_Premultiplied);
-        aheadPixels_.fill(Qt::transparent);
-    }
     if (cut_ && devicePixelRatioF() == 1) {
         // Measured on the pixels that will go out, which the next paint blits.
         paintCut(region, bounds.topLeft());
         std::swap(aheadPixels_, cutPixels_);
     } else {
-        QPainter painter(&aheadPixels_);
+        QPainter painter(&aheadPixels_.fit(bounds.size(), 1));
         paintCells(painter, region, bounds.topLeft(), true);
         painter.end();
     }
@@ -219,7 +207,7 @@ QRegion ScreenOverlayView::drawnAhead(const QRegion& region) {
     ahead_.reset();
     if (devicePixelRatioF() == 1)
         ahead_ = Ahead{region, bounds.topLeft(), generation_};
-    return OpaquePixels::region(aheadPixels_, region.translated(-bounds.topLeft()))
+    return OpaquePixels::region(aheadPixels_.image(), region.translated(-bounds.topLeft()))
         .translated(bounds.topLeft());
 }
 
@@ -331,7 +319,7 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
         // Over the cleared region the rendered pixels are what painting would give.
         const QRegion reused = dirty & ahead_->region;
         if (!reused.isEmpty()) {
-            blitCells(painter, aheadPixels_, reused, ahead_->origin);
+            blitCells(painter, aheadPixels_.image(), reused, ahead_->origin);
             fresh -= reused;
             if (fresh.isEmpty())
                 return;
@@ -341,7 +329,7 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     if (cut_) {
         paintCut(fresh, fresh.boundingRect().topLeft());
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        blitCells(painter, cutPixels_, fresh, fresh.boundingRect().topLeft());
+        blitCells(painter, cutPixels_.image(), fresh, fresh.boundingRect().topLeft());
         return;
     }
     paintAnimal(painter, fresh);
@@ -374,17 +362,11 @@ void ScreenOverlayView::paintAnimal(QPainter& painter, const QRegion& dirty) {
     // span by span on its worker threads and which costs as much as painting the whole panel.
     // Instead the cells are painted in a scratch image and go onto the panel in one blit.
     const QRect box = area.boundingRect();
-    const QSize pixels = box.size() * int(ratio);
-    if (scratch_.width() < pixels.width() || scratch_.height() < pixels.height()) {
-        scratch_ = QImage(pixels.expandedTo(scratch_.size()), QImage::Format_ARGB32_Premultiplied);
-        scratch_.setDevicePixelRatio(ratio);
-        scratch_.fill(Qt::transparent);
-    }
-    QPainter cellPainter(&scratch_);
+    QPainter cellPainter(&scratch_.fit(box.size() * int(ratio), ratio));
     paintCells(cellPainter, area, box.topLeft(), false);
     cellPainter.end();
 
-    blitCells(painter, scratch_, area, box.topLeft());
+    blitCells(painter, scratch_.image(), area, box.topLeft());
 }
 
 // Cell by cell: a blit of one rectangle stays on the plain path however the painter is clipped.

@@ -4,6 +4,7 @@
 #include "core/overlay/ScreenOverlayLayout.h"
 #include "overlay/FramePictures.h"
 #include "overlay/OverlayAccessibleElement.h"
+#include "overlay/RepaintBuffer.h"
 #include "overlay/ScreenOverlayFrame.h"
 #include "overlay/ScreenOverlayPieces.h"
 
@@ -119,10 +120,10 @@ private:
     ScreenOverlayFrame::Request request_;
     ScreenOverlayFrame frame_;
     ScreenOverlayPieces pieces_;
-    QImage scratch_; // the cells of the cat's damage, painted one by one
+    RepaintBuffer scratch_; // the cells of the cat's damage, painted one by one
     bool cut_ = false;
     bool gathers_ = false;
-    QImage cutPixels_; // a cut panel's repaint, made opaque before it goes out
+    RepaintBuffer cutPixels_; // a cut panel's repaint, made opaque before it goes out
     QRegion repainted_;
     // What `aheadPixels_` holds: a region of one frame, the pixel (0, 0) at `origin`.
     struct Ahead {
@@ -131,7 +132,7 @@ private:
         quint64 generation;
     };
     std::optional<Ahead> ahead_;
-    QImage aheadPixels_;
+    RepaintBuffer aheadPixels_;
     quint64 generation_ = 0; // counts the frames the view has shown
     Target pressed_ = Target::none;
     OverlayAccessibleElement* animalElement_;
