@@ -5,7 +5,8 @@
 # session bus and a fresh home, so nothing of yours is read or changed. Figures:
 #   - milliseconds from exec to the icon docked in the tray and the settings window mapped,
 #   - resident memory (VmRSS) after start-up, after opening and closing the settings and animal
-#     windows, during each break and after each of N rounds of demo breaks,
+#     windows (and what of it is anonymous, file-backed and shared with the X server), during
+#     each break and after each of N rounds of demo breaks,
 #   - CPU (of one core, the program plus the X server) while the settings window and the animal
 #     window are open with their previews animating, between breaks with the tray only, and
 #     during the demo breaks (the default pack, no compositor).
@@ -16,6 +17,16 @@
 # Defaults: the optimised build (build/bench/..., else build/release/...), 3 rounds; each CPU
 # figure is taken over BENCH_SECONDS (default 20) seconds. A round of demo breaks is about 33 s.
 # Run a build without sanitizers: ASan's shadow memory would be counted as resident memory.
+#
+# Resident with the windows opened and closed, beside the floor's 29.7 MiB, one loaded machine,
+# the program before closed windows were deleted and after (with the ground's tile dropped, one
+# bit a pixel kept for the pack's hit test and the language menu sized without the CJK face):
+#   before 72.2 MiB (24.2 anonymous, 45.1 file-backed, 2.8 shared), the same after 3 rounds;
+#   after  54.1 MiB (12.7 anonymous, 41.4 file-backed, 0.0 shared), the same after 3 rounds.
+# What stays file-backed beyond the floor is mostly libraries linked for work that comes later or
+# never: OpenCV and its LAPACK for the cutout (3.4 MiB), GIO for the reduce-motion setting
+# (2.5), libheif and its codecs (1.8), libzip with libcrypto (1.7), Qt Multimedia with the
+# audio libraries (1.4), Qt Network with Kerberos (1.0).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,6 +79,9 @@ sleep 0.5
 
 now_ms() { date +%s%3N; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# Of the resident memory: anonymous (heap, pictures) and file-backed (libraries, fonts, touched
+# pages only) kilobytes, and shared memory (window backing stores the X server shares).
+rss_parts() { awk '/^Rss(Anon|File|Shmem):/ {printf "%s ", $2} END {print ""}' "/proc/$1/status"; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz="$(getconf CLK_TCK)"
 # The window id of a top-level client of the program class, by title pattern and size.
@@ -101,6 +115,7 @@ until_true 3000 docked "$bare_class" && floor_tray_ms=$(($(now_ms) - start))
 until_true 3000 window_up && floor_window_ms=$(($(now_ms) - start))
 sleep 2
 floor_rss="$(rss_kib "$bare")"
+read -r floor_anon floor_file floor_shmem < <(rss_parts "$bare")
 read -r floor_cpu floor_cpu_x < <(cpu_over "$bare")
 kill "$bare"
 wait "$bare" 2>/dev/null || true
@@ -142,6 +157,7 @@ read -r animal_cpu animal_cpu_x < <(cpu_over "$app")
 hide_windows "$(animal_id)"
 sleep 2
 closed_rss="$(rss_kib "$app")"
+read -r closed_anon closed_file closed_shmem < <(rss_parts "$app")
 read -r tray_cpu tray_cpu_x < <(cpu_over "$app")
 
 # Rounds: the tray icon brings the settings window back; auto-start on, start focus, hide.
@@ -178,6 +194,9 @@ row "tray icon docked" "${tray_ms} ms" "${floor_tray_ms} ms" "$(ratio "$tray_ms"
 row "settings window mapped" "${window_ms} ms" "${floor_window_ms} ms" "$(ratio "$window_ms" "$floor_window_ms")"
 row "resident after start-up (window open)" "$(mib "$started_rss")" "$(mib "$floor_rss")" "$(ratio "$started_rss" "$floor_rss")"
 row "resident, windows opened then closed" "$(mib "$closed_rss")" "$(mib "$floor_rss")" "$(ratio "$closed_rss" "$floor_rss")"
+row "  of it anonymous" "$(mib "$closed_anon")" "$(mib "$floor_anon")" "$(ratio "$closed_anon" "$floor_anon")"
+row "  of it file-backed" "$(mib "$closed_file")" "$(mib "$floor_file")" "$(ratio "$closed_file" "$floor_file")"
+row "  of it shared with the X server" "$(mib "$closed_shmem")" "$(mib "$floor_shmem")" "-"
 for ((round = 1; round <= rounds; round++)); do
   rss="${round_rss[round - 1]}"
   row "resident after round $round" "$(mib "$rss")" "$(mib "$floor_rss")" "$(ratio "$rss" "$floor_rss")"

@@ -152,6 +152,8 @@ TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
 
     const QPointer<QWidget> settings = delegate->settingsWindow();
     const QPointer<QWidget> animal = delegate->animalWindow();
+    const QPoint moved = settings->pos() + QPoint(40, 30);
+    settings->move(moved);
     windowAction(QStringLiteral("Hide Dozel"))->trigger();
     EXPECT_FALSE(delegate->catalogWindow()->isVisible());
     // Closed, the settings and animal windows go with what they drew; the catalog stays, as
@@ -166,6 +168,7 @@ TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(again->actions(), delegate->windowActions());
     EXPECT_EQ(again->size(), AppDelegate::settingsSize);
+    EXPECT_EQ(again->pos(), moved) << "where the closed one stood";
 }
 
 TEST_F(AppDelegateTest, TheCatalogStartsOverAtEveryShowing) {

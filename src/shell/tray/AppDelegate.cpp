@@ -148,11 +148,15 @@ void AppDelegate::dropClosedWindows() {
     // it laid out with, for hours between breaks: it goes, and is built again when shown. The
     // model holds everything it shows. A minimised window is still visible and stays. The
     // catalog window stays: its content runs the downloads and starts over at every showing.
-    for (std::unique_ptr<QWidget>* window : {&settingsWindow_, &animalWindow_}) {
-        if (*window && !(*window)->isVisible()) {
-            window->reset();
+    // The one built again comes back where this one was.
+    const auto drop = [](std::unique_ptr<QWidget>& window, QByteArray& place) {
+        if (window && !window->isVisible()) {
+            place = window->saveGeometry();
+            window.reset();
         }
-    }
+    };
+    drop(settingsWindow_, settingsPlace_);
+    drop(animalWindow_, animalPlace_);
     PasteupAssets::forgetUnusedTiles();
 }
 
@@ -287,6 +291,9 @@ void AppDelegate::bringForward(QWidget& window) {
 void AppDelegate::showSettings() {
     if (!settingsWindow_) {
         settingsWindow_ = makeWindow(settingsSize, QStringLiteral("Dozel"));
+        if (!settingsPlace_.isEmpty()) {
+            settingsWindow_->restoreGeometry(settingsPlace_);
+        }
         const QPointer<AppDelegate> self(this);
         settingsWindow_->layout()->addWidget(WindowContents::settings(
             *model_,
@@ -307,6 +314,9 @@ void AppDelegate::showSettings() {
 void AppDelegate::showAnimalSettings() {
     if (!animalWindow_) {
         animalWindow_ = makeWindow(animalSize, L10n::text("Dozel · 动物与照片"));
+        if (!animalPlace_.isEmpty()) {
+            animalWindow_->restoreGeometry(animalPlace_);
+        }
         animalWindow_->layout()->addWidget(
             WindowContents::animalSettings(*model_, BackgroundRemoval::isSupported()));
     }

@@ -5,6 +5,7 @@
 #include "shell/tray/BreakOverlay.h"
 #include "shell/tray/MenuItem.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -113,6 +114,9 @@ private:
     std::unique_ptr<QWidget> settingsWindow_;
     std::unique_ptr<QWidget> animalWindow_;
     std::unique_ptr<QWidget> catalogWindow_;
+    // Where the settings and animal windows stood when they were last dropped (saveGeometry).
+    QByteArray settingsPlace_;
+    QByteArray animalPlace_;
     QWidget* catalogContent_ = nullptr;
     QPointer<QMessageBox> aboutBox_;
     std::unique_ptr<QMenu> trayMenu_;
