@@ -289,7 +289,19 @@ TEST_F(DesktopOverlayControllerTest, CompactControlsAreTheRoundedStrip) {
 // The cut is renewed only where the view repaints; after the animal (the pack's, or the drawn
 // cat, whose breath is repainted along its picture's edges) moved for a while it is still exactly
 // the pixels a measure of the whole panel finds at least half opaque.
-class RenewedCut : public ControllerFixture, public testing::WithParamInterface<bool> {};
+class RenewedCut : public ControllerFixture, public testing::WithParamInterface<bool> {
+protected:
+    // Three seconds of timer firings with the pointer away from everything.
+    void moveForAWhile(DesktopOverlayController& controller) {
+        const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
+        for (int firing = 0; firing < 12; ++firing) {
+            harness.clock->advance(0.25);
+            model().setScreenPresentationSnapshot(
+                ScreenPresentationSnapshot{harness.clock->now(), false});
+            controller.updatePointer(away);
+        }
+    }
+};
 
 TEST_P(RenewedCut, IsWhatAWholeMeasureFinds) {
     recorder->compositor = false;
@@ -299,13 +311,7 @@ TEST_P(RenewedCut, IsWhatAWholeMeasureFinds) {
     auto controller = make(Style::screen);
     controller->present();
     ASSERT_TRUE(controller->shaping());
-    const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
-    for (int firing = 0; firing < 12; ++firing) {
-        harness.clock->advance(0.25);
-        model().setScreenPresentationSnapshot(
-            ScreenPresentationSnapshot{harness.clock->now(), false});
-        controller->updatePointer(away);
-    }
+    moveForAWhile(*controller);
     QWidget* content = controller->content();
     QImage whole(content->size(), QImage::Format_ARGB32_Premultiplied);
     whole.fill(Qt::transparent);
@@ -327,13 +333,7 @@ TEST_P(RenewedCut, GivesTheAnimalsClicksWithACompositorToo) {
     auto controller = make(Style::screen);
     controller->present();
     ASSERT_FALSE(controller->shaping());
-    const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
-    for (int firing = 0; firing < 12; ++firing) {
-        harness.clock->advance(0.25);
-        model().setScreenPresentationSnapshot(
-            ScreenPresentationSnapshot{harness.clock->now(), false});
-        controller->updatePointer(away);
-    }
+    moveForAWhile(*controller);
     auto* view = static_cast<ScreenOverlayView*>(controller->content());
     QImage whole(view->size(), QImage::Format_ARGB32_Premultiplied);
     whole.fill(Qt::transparent);

@@ -2,6 +2,7 @@
 // the X server routes it by the panel's input region at that moment, so the panel takes it where
 // it draws something that takes clicks and lets it through everywhere else, in both styles, with
 // and without a compositor. Each move and its click go out in one xdotool command.
+#include "desktop/AnimalMiddle.h"
 #include "desktop/DesktopTest.h"
 #include "model/ModelTestSupport.h"
 #include "overlay/MotionEnvironment.h"
@@ -56,17 +57,7 @@ protected:
 
     // The middle of the drawn cat's body, found by the model's own hit test.
     QPoint onAnimal() const {
-        const Instant now = SystemClock().now();
-        QPointF sum;
-        int count = 0;
-        for (int y = 0; y < 330; y += 6)
-            for (int x = 0; x < 600; x += 6)
-                if (model.animalContains(QPointF(x, y), now, true)) {
-                    sum += QPointF(x, y);
-                    ++count;
-                }
-        EXPECT_GT(count, 0);
-        const QPointF art = count ? sum / count : QPointF();
+        const QPointF art = animalMiddle(model, SystemClock().now());
         if (const auto& layout = controller->layout())
             return global((OverlayLayout::artworkFrame.topLeft() + art) * layout->scale);
         const ScreenOverlayLayout& layout = *controller->screenLayout();

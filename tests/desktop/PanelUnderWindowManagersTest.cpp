@@ -3,6 +3,7 @@
 // window switcher leave it where it is and shown, clicks beside the animal reach the window
 // below and typed keys keep going to the focused window. Real XTest input throughout.
 #include "core/photo/ScreenPhotoPlacement.h"
+#include "desktop/AnimalMiddle.h"
 #include "desktop/DesktopTest.h"
 #include "model/ModelTestSupport.h"
 #include "overlay/MotionEnvironment.h"
@@ -129,18 +130,9 @@ protected:
     QPoint onAnimal() const {
         const ScreenOverlayLayout& layout = *controller->screenLayout();
         const ScreenPhotoPlacement placement(layout, PhotoEffect::breathe, 0, true);
-        const Instant now = model.screenPresentationSnapshot()->date;
-        QPointF sum;
-        int count = 0;
-        for (int y = 0; y < 330; y += 6)
-            for (int x = 0; x < 600; x += 6)
-                if (model.animalContains(QPointF(x, y), now, true)) {
-                    sum += QPointF(x, y);
-                    ++count;
-                }
-        EXPECT_GT(count, 0);
         const QPointF local =
-            placement.canvas.topLeft() + (count ? sum / count : QPointF()) * placement.scale;
+            placement.canvas.topLeft() +
+            animalMiddle(model, model.screenPresentationSnapshot()->date) * placement.scale;
         return global(
             {layout.frame.x() + local.x(), layout.frame.y() + layout.frame.height() - local.y()});
     }

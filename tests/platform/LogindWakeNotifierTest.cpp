@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <cstdlib>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -73,7 +74,9 @@ TEST(LogindWakeNotifier, WakesOnceLogindSaysTheMachineResumed) {
         ASSERT_TRUE(logind.send(prepareForSleep(true)));
         ASSERT_TRUE(logind.send(prepareForSleep(false)));
         ASSERT_TRUE(waitFor([&] { return logindSaid.heard.size() >= 2; }));
-        EXPECT_EQ(logindSaid.heard, (std::vector<bool>{true, false}));
+        // Both were heard (on a loaded machine Qt once handed them over in the other order;
+        // either way only the resume wakes).
+        EXPECT_THAT(logindSaid.heard, testing::UnorderedElementsAre(true, false));
         EXPECT_EQ(wakes, 1);
     }
 
