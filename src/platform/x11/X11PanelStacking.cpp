@@ -9,15 +9,10 @@
 #include <memory>
 #include <vector>
 
+using X11Connection::own;
+using X11Connection::Owned;
+
 namespace {
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> own(Reply* reply) {
-    return Owned<Reply>(reply, &std::free);
-}
 
 // A burst of window moves (a drag, a workspace switch) comes as dozens of events: they are
 // answered once, this long after the first.

@@ -7,15 +7,10 @@
 #include <memory>
 #include <xcb/shape.h>
 
+using X11Connection::own;
+using X11Connection::Owned;
+
 namespace {
-
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> own(Reply* reply) {
-    return Owned<Reply>(reply, &std::free);
-}
 
 // A property's 32-bit values; none when it is absent or of another format.
 std::optional<std::vector<quint32>> cardinals(xcb_connection_t* connection, xcb_window_t window,
