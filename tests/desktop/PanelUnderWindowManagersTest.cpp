@@ -243,9 +243,17 @@ TEST_P(PanelUnderWindowManager, AltTabNeverReachesItAndTypedKeysKeepTheirWindow)
     // Wherever the switcher went (fluxbox cycles to a window of its own), a click gives the
     // window below the keyboard again, and what is typed reaches it.
     clickAfterSample(awayFromEverything(), false);
-    ASSERT_TRUE(waitFor([&] { return session->activeWindow() == active; }));
-    ASSERT_TRUE(session->xdotool({QStringLiteral("type"), QStringLiteral("purr")}));
-    ASSERT_TRUE(waitFor([&] { return below.typed == QStringLiteral("purr"); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return session->activeWindow() == active && session->inputFocus() == active; }));
+    // A switcher that a loaded window manager still holds takes the first keys (xfwm4's keeps
+    // its keyboard grab a moment after the last Alt+Tab): what is typed again once it let go
+    // reaches the window below, and never the panel.
+    for (int attempt = 0; attempt < 3 && !below.typed.endsWith(QStringLiteral("purr")); ++attempt) {
+        ASSERT_TRUE(session->xdotool({QStringLiteral("type"), QStringLiteral("purr")}));
+        waitFor([&] { return below.typed.endsWith(QStringLiteral("purr")); }, 5000);
+    }
+    EXPECT_TRUE(below.typed.endsWith(QStringLiteral("purr"))) << below.typed.toStdString();
+    EXPECT_NE(session->inputFocus(), panelWindow());
     EXPECT_TRUE(viewable(panelWindow()));
     EXPECT_EQ(serverGeometry(), placed);
 }
