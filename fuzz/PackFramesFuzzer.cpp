@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  canvas.height() <= AnimationPack::maxFrameSide,
                              "a frame is 1 to 512 pixels on each side");
         for (const AnimationFrame& decoded : alone->frames())
-            FuzzSupport::require(qsizetype(decoded.alpha.size()) ==
+            FuzzSupport::require(qsizetype(decoded.visible.size()) ==
                                      qsizetype(decoded.size.width()) * decoded.size.height(),
-                                 "one alpha byte per frame pixel");
+                                 "one visibility bit per frame pixel");
         // The normalised pack is what the selection file keeps: it decodes again as it is.
         const auto again = AnimationPack::decode(alone->archive());
         FuzzSupport::require(again && again->archive() == alone->archive(),
