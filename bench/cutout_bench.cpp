@@ -209,7 +209,12 @@ double processCpuMilliseconds() {
 // clustering. A person judges the cutout by the photo in front of them, so the worst of these
 // counts, not their mean. `ms1024` is the whole cutout of the enlarged photo (segmentation, mask,
 // PNG and the result's decoding) in CPU time of the process, the best of three runs.
-constexpr std::array<std::uint64_t, 5> chances{0, 1, 2, 3, 4};
+// CUTOUT_FIRST_CHANCE moves the five starts (to 5..9 with 5, say), to see that a gain on the
+// usual ones is not luck.
+std::array<std::uint64_t, 5> chances() {
+    const std::uint64_t first = qEnvironmentVariableIntValue("CUTOUT_FIRST_CHANCE");
+    return {first, first + 1, first + 2, first + 3, first + 4};
+}
 
 struct Robustness {
     double worst = 1.0;
@@ -231,7 +236,7 @@ void cutoutRobustness(benchmark::State& state, EvaluationPhoto photo) {
         worstAt = {1.0, 1.0};
         int runs = 0;
         for (size_t size = 0; size < images.size(); ++size) {
-            for (const auto chance : chances) {
+            for (const auto chance : chances()) {
                 const auto mask = CutoutEngine::foregroundMask(images[size], {}, chance);
                 const double iou = mask ? intersectionOverUnion(*mask, traced[size]) : 0.0;
                 if (iou <= std::min(worstAt[0], worstAt[1])) {

@@ -616,6 +616,21 @@ CatArtwork::BreathChange CatArtwork::breathChange(const Frame& from, const Frame
     return change;
 }
 
+CatArtwork::Frame CatArtwork::held(const Frame& shown, const Frame& next, double pixelsPerPoint) {
+    if (!onlyBreathDiffers(shown, next))
+        return next;
+    Frame frame = next;
+    // The body scales about its base line: no point of it moves further than its top, which
+    // rises by the breath.
+    if (std::abs(next.pose.breath - shown.pose.breath) * pixelsPerPoint < 1)
+        frame.pose.breath = shown.pose.breath;
+    // A time of 0 holds the letters still: never mixed with a moving one.
+    if ((shown.time == 0) == (next.time == 0) &&
+        std::abs(bob(next.time) - bob(shown.time)) * pixelsPerPoint < 1)
+        frame.time = shown.time;
+    return frame;
+}
+
 bool CatArtwork::onlyBreathDiffers(const Frame& from, const Frame& to) {
     CatPose pose = to.pose;
     pose.breath = from.pose.breath;

@@ -82,6 +82,13 @@ public:
     };
     static BreathChange breathChange(const Frame& from, const Frame& to);
 
+    // What a host drawing the art space at `pixelsPerPoint` device pixels shows for `next` while
+    // `shown` is on screen: the breath and the letters' bob as `shown` has them while they would
+    // move nothing by a whole device pixel, the rest from `next`. A sleeping cat's breath moves
+    // its body's top a fraction of a pixel a frame, and each change redraws its edges and its
+    // cut; held, it moves by whole pixels a few times a second and looks the same.
+    static Frame held(const Frame& shown, const Frame& next, double pixelsPerPoint);
+
     // Where the drawn cat's pixels can lie for a frame (the text and the stroke included).
     static QRectF bounds(const Frame& frame);
 

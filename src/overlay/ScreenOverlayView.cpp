@@ -68,6 +68,18 @@ bool photoBarelyMoved(const ScreenOverlayFrame& shown, const ScreenOverlayFrame&
            !moved(from->top(), to->top()) && !moved(from->bottom(), to->bottom());
 }
 
+// The drawn cat `next` shows, held where its breath and its letters would move by less than a
+// device pixel from what `shown` draws.
+void holdCatMotion(const ScreenOverlayFrame& shown, ScreenOverlayFrame& next, double ratio) {
+    const auto* from = std::get_if<CatArtwork::Frame>(&shown.animal.content);
+    auto* to = std::get_if<CatArtwork::Frame>(&next.animal.content);
+    const QRectF canvas = next.animalCanvas();
+    if (!from || !to || shown.animalCanvas() != canvas ||
+        shown.presentation.opacity != next.presentation.opacity)
+        return;
+    *to = CatArtwork::held(*from, *to, canvas.height() / ArtSpace::height * ratio);
+}
+
 // Asked once per view, which the panel makes anew when it is placed: review renders, which run
 // without a display, name the tray as the application has one.
 bool trayAvailable() {
@@ -231,6 +243,8 @@ void ScreenOverlayView::refresh() {
         next.placement = frame_.placement;
         next.presentation = frame_.presentation;
         next.animal = frame_.animal;
+    } else {
+        holdCatMotion(frame_, next, devicePixelRatioF());
     }
     const QRegion changed = changedRegion(frame_, next);
     frame_ = std::move(next);

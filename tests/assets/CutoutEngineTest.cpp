@@ -116,14 +116,15 @@ TEST_P(PetPhotoCutout, KeepsWhatIsAnimalAndDropsWhatIsNot) {
 INSTANTIATE_TEST_SUITE_P(
     , PetPhotoCutout,
     testing::Values(
-        // Close-ups: the face filling the frame, its fur reaching the edges.
+        // Close-ups: the face filling the frame, its fur reaching the edges; where a towel or a
+        // post reaches the frame beside it (the spaniel), that goes.
         PetPhotoCase{"chelsea", QRect(115, 70, 195, 165), 0.9, 0.0},
         PetPhotoCase{"grey-tabby", QRect(100, 65, 200, 140), 0.9, 0.0},
         PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.0},
         PetPhotoCase{"ginger-kitten-face", QRect(120, 200, 180, 130), 0.9, 0.0},
         PetPhotoCase{"patched-cat-face", QRect(200, 160, 100, 90), 0.9, 0.9},
         PetPhotoCase{"shepherd-head", QRect(175, 145, 85, 105), 0.9, 0.9},
-        PetPhotoCase{"spaniel-face", QRect(110, 100, 150, 190), 0.9, 0.0},
+        PetPhotoCase{"spaniel-face", QRect(110, 100, 150, 190), 0.9, 0.85},
         PetPhotoCase{"golden-retriever-face", QRect(120, 55, 125, 120), 0.85, 0.0},
         // Whole animals on the ground: the body kept with the head, the ground dropped.
         PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.8},
@@ -133,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         PetPhotoCase{"black-dog-woods", QRect(168, 95, 22, 20), 0.8, 0.95},
         PetPhotoCase{"black-dog-floor", QRect(170, 130, 75, 95), 0.9, 0.9},
         PetPhotoCase{"rabbit", QRect(130, 60, 90, 70), 0.9, 0.9},
-        // Two dogs: both kept, though the engine still keeps much of what is around them.
+        // Two dogs: both kept; seen close, the siding and most of the boards around them go, but
+        // in the tall frame the engine still keeps much of the cabin with them.
         PetPhotoCase{"spaniels", QRect(98, 108, 30, 35), 0.9, 0.0},
-        PetPhotoCase{"spaniels-close", QRect(55, 55, 50, 65), 0.9, 0.0}),
+        PetPhotoCase{"spaniels-close", QRect(55, 55, 50, 65), 0.9, 0.6}),
     [](const testing::TestParamInfo<PetPhotoCase>& tested) {
         std::string name = tested.param.photo;
         std::ranges::replace(name, '-', '_');

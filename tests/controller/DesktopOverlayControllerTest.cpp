@@ -351,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(PackAndDrawnCat, RenewedCut, testing::Bool(),
                              return std::string(param.param ? "drawnCat" : "pack");
                          });
 
+// A resting cat's breath and letters move a fraction of a pixel at each firing: without a
+// compositor the cut changes only at the firings that move them by a whole pixel.
+TEST_F(DesktopOverlayControllerTest, ARestingCatsCutChangesAtAFewFiringsOnly) {
+    recorder->compositor = false;
+    model().callCat();
+    auto controller = make(Style::screen);
+    controller->present();
+    const QPointF away{leftFrame.x() + 5, leftFrame.y() + 5};
+    const auto fire = [&] {
+        harness.clock->advance(1.0 / 30);
+        model().setScreenPresentationSnapshot(
+            ScreenPresentationSnapshot{harness.clock->now(), false});
+        controller->updatePointer(away);
+    };
+    for (int firing = 0; firing < 30; ++firing) // past the entry
+        fire();
+    constexpr int firings = 90;
+    int cutChanges = 0;
+    for (int firing = 0; firing < firings; ++firing) {
+        const std::size_t sent = recorder->shapes.size();
+        fire();
+        if (recorder->shapes.size() != sent)
+            ++cutChanges;
+    }
+    EXPECT_GT(cutChanges, 0) << "the cat breathes";
+    EXPECT_LT(cutChanges, firings / 2);
+}
+
 TEST_F(DesktopOverlayControllerTest, WithoutACompositorThePanelIsCutToWhatItDraws) {
     recorder->compositor = false;
     model().callCat();

@@ -29,6 +29,19 @@ void startBreak(Harness& h, bool completeBreak = false) {
     h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
 }
 
+// Timer firings a thirtieth of a second apart until the view draws the cat anew, as a breath
+// that moves it by a whole pixel does a few times a second.
+void fireUntilRedrawn(Harness& h, ScreenOverlayView& view) {
+    const AnimalFrame shown = view.frame().animal;
+    for (int firing = 0; firing < 30; ++firing) {
+        h.clock->advance(1.0 / 30);
+        h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
+        if (!view.frame().animal.sameAs(shown))
+            return;
+    }
+    ADD_FAILURE() << "the cat was not drawn anew within a second";
+}
+
 TEST(ScreenOverlayView, AClickOnTheAnimalWigglesAndOneOnThePlateEndsTheBreak) {
     Harness h;
     startBreak(h);
@@ -64,9 +77,9 @@ TEST(ScreenOverlayView, FollowsTheSnapshotAndRepaintsOnlyWhatMoved) {
     const ScreenOverlayFrame before = view.frame();
     EXPECT_EQ(before.instant, at);
 
-    h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{at + 0.033, false});
+    fireUntilRedrawn(h, view);
     const ScreenOverlayFrame after = view.frame();
-    EXPECT_EQ(after.instant, at + 0.033);
+    EXPECT_EQ(after.instant, h.clock->now());
 
     const QRegion breathing = view.changedRegion(before, after);
     qint64 area = 0;
@@ -103,7 +116,8 @@ QImage whole(ScreenOverlayView& view) {
 
 // A sleeping cat's damage follows the edges its breathing body's picture crosses, less what the
 // head and the front paw cover: every pixel that differs between two frames lies inside it, round
-// the breath and the letters' bob, for one firing and for several missed ones.
+// the breath and the letters' bob, for the firing that draws it anew and for a jump over several
+// missed ones.
 TEST(ScreenOverlayView, ABreathRepaintsEveryPixelItChanges) {
     Harness h;
     startBreak(h);
@@ -118,8 +132,12 @@ TEST(ScreenOverlayView, ABreathRepaintsEveryPixelItChanges) {
         show();
         const ScreenOverlayFrame before = view.frame();
         const QImage from = whole(view);
-        h.clock->advance(i % 4 == 3 ? 0.25 : 0.033);
-        show();
+        if (i % 4 == 3) {
+            h.clock->advance(0.25);
+            show();
+        } else {
+            fireUntilRedrawn(h, view);
+        }
         const QRegion region = view.changedRegion(before, view.frame());
         const QImage to = whole(view);
         int changed = 0;
@@ -167,7 +185,7 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
         EXPECT_TRUE(shown == whole(reference))
             << "at " << h.clock->now() << (ahead ? ", ahead" : "");
     };
-    step(0.033);
+    step(0.3);
     step(0.5);
     h.model->wiggle();
     step(0.2);
@@ -216,6 +234,40 @@ TEST(ScreenOverlayView, ABreathingPhotoIsRedrawnOnlyOnceItMovesByAPixel) {
             ++redrawn;
     }
     EXPECT_GT(held, redrawn) << "most frames move the photo by less than a pixel";
+    EXPECT_GT(redrawn, 0);
+}
+
+// A sleeping cat is drawn again only once its breath or its letters' bob would move something
+// by a whole pixel: between two such frames nothing is repainted, and what shows is never a pixel
+// away from the cat the pointer is tested against at that instant.
+TEST(ScreenOverlayView, ASleepingCatIsRedrawnOnlyOnceItMovesByAPixel) {
+    Harness h;
+    startBreak(h);
+    ScreenOverlayView view(h.model.get(), display);
+    const double pixelsPerPoint = display.scale;
+    // The letters' offset at a time: 4 points of bob at 1.3 radians a second.
+    const auto bob = [](double time) { return 4 * std::sin(1.3 * time); };
+    int held = 0;
+    int redrawn = 0;
+    for (int i = 0; i < 150; ++i) {
+        h.clock->advance(1.0 / 30);
+        const ScreenOverlayFrame before = view.frame();
+        h.model->setScreenPresentationSnapshot(ScreenPresentationSnapshot{h.clock->now(), false});
+        const ScreenOverlayFrame exact =
+            ScreenOverlayFrame::make(*h.model, display, {true, std::nullopt, false, false, true});
+        const auto& shown = std::get<CatArtwork::Frame>(view.frame().animal.content);
+        const auto& wanted = std::get<CatArtwork::Frame>(exact.animal.content);
+        ASSERT_EQ(wanted.pose.state, CatMotionState::sleeping);
+        EXPECT_LT(std::abs(shown.pose.breath - wanted.pose.breath) * pixelsPerPoint, 1)
+            << "the body's top at frame " << i;
+        EXPECT_LT(std::abs(bob(shown.time) - bob(wanted.time)) * pixelsPerPoint, 1)
+            << "the letters at frame " << i;
+        if (view.changedRegion(before, view.frame()).isEmpty())
+            ++held;
+        else
+            ++redrawn;
+    }
+    EXPECT_GT(held, 2 * redrawn) << "most frames move the cat by less than a pixel";
     EXPECT_GT(redrawn, 0);
 }
 

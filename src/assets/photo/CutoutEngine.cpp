@@ -73,6 +73,15 @@ constexpr double closeUpSharpness = 2.0;
 constexpr double framedMargin = 0.1;
 constexpr double wholerCover = 0.8;
 constexpr double wholerGrowth = 1.5;
+// A close-up's reading keeps whatever reaches the frame in focus: the animal's fur, and also the
+// towel, the post or the boards beside it. The framed reading, cut from it, learns the
+// background from the frame's band and drops those. It is right when it keeps a good part of the
+// close-up's subject (at least framedKeeps) and what it drops shares few colours with what it
+// keeps (less than sceneOverlap): the dropped part is then the scene around the animal. On a
+// true close-up, a face larger than the frame, it keeps little more than the middle of the face
+// (a third of the close-up's subject on the photos of bench/data/cutout) and drops fur.
+constexpr double framedKeeps = 0.42;
+constexpr double sceneOverlap = 0.52;
 // A pet photo frames its animal: a result that leaves the middle of the frame (a disc of this
 // reach, as a share of the short side) mostly to the background found a detail or the ground
 // instead, such as a cat's two eyes or the floor around a dog, and is trusted much less.
@@ -419,13 +428,24 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     // A close-up's subject reaches the frame, which every other seeding takes for background.
     // Its reading is taken when it is trusted about as much as the best one, or when the ground
     // around the best subject is clearly sharper than the subject itself: the camera had that
-    // ground in focus as well, and in a close-up it is the rest of the animal.
+    // ground in focus as well, and in a close-up it is the rest of the animal. What reaches the
+    // frame beside the animal may yet be the scene around it, which the framed reading tells.
     Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
     closeUp.refine(segmentation, seen, judging);
     if (closeUp.score() >= 0.0 &&
         (best->score() - closeUp.score() <= closeUpMargin ||
          (best->focusRatio() * closeUpFocus < 1.0 && closeUp.focusRatio() >= closeUpSharpness))) {
         subject = closeUp.subject().clone();
+        if (stop.stop_requested()) {
+            return std::unexpected(CutoutCancelled{});
+        }
+        Candidate framed = Candidate::framed(closeUp.subject(), visible);
+        framed.refine(segmentation, seen, judging);
+        if (framed.score() >= 0.0 &&
+            cv::countNonZero(framed.subject()) >= framedKeeps * cv::countNonZero(subject) &&
+            colourOverlap(seen, framed.subject(), subject, 8) < sceneOverlap) {
+            subject = framed.subject().clone();
+        }
     }
     if (subject.empty() && closeUp.score() >= 0.0) {
         // Not a close-up, so most likely a whole animal with ground around it, and the close-up
