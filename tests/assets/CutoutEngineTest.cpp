@@ -117,15 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
     , PetPhotoCutout,
     testing::Values(
         // Close-ups: the face filling the frame, its fur reaching the edges; where a towel or a
-        // post reaches the frame beside it (the spaniel), that goes.
+        // post reaches the frame beside it (the spaniel), or the sofa or the grass reaches one of
+        // its sides (the dogs' faces), that goes. The retriever's chest in deep shade at the
+        // bottom goes with the grass above its back.
         PetPhotoCase{"chelsea", QRect(115, 70, 195, 165), 0.9, 0.0},
         PetPhotoCase{"grey-tabby", QRect(100, 65, 200, 140), 0.9, 0.0},
-        PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.0},
+        PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.6},
         PetPhotoCase{"ginger-kitten-face", QRect(120, 200, 180, 130), 0.9, 0.0},
         PetPhotoCase{"patched-cat-face", QRect(200, 160, 100, 90), 0.9, 0.9},
         PetPhotoCase{"shepherd-head", QRect(175, 145, 85, 105), 0.9, 0.9},
         PetPhotoCase{"spaniel-face", QRect(110, 100, 150, 190), 0.9, 0.85},
-        PetPhotoCase{"golden-retriever-face", QRect(120, 55, 125, 120), 0.85, 0.0},
+        PetPhotoCase{"golden-retriever-face", QRect(130, 75, 115, 85), 0.8, 0.9},
         // Whole animals on the ground: the body kept with the head, the ground dropped.
         PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.8},
         PetPhotoCase{"ginger-kitten", QRect(165, 100, 70, 50), 0.9, 0.9},

@@ -82,9 +82,20 @@ QStringList at(QPoint point) {
     return {QString::number(point.x()), QString::number(point.y())};
 }
 
-// Moves the pointer and returns once the server has it there.
+// Where the server has the pointer now.
+QPoint pointer(const DesktopSession& desktop) {
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(desktop.x(), xcb_query_pointer(desktop.x(), desktop.root()),
+                                nullptr),
+        &std::free);
+    return reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
+}
+
+// Moves the pointer and returns once the server has it there. `--sync` waits for the pointer
+// to move, so it would wait out the tool's whole timeout when the pointer is already there.
 void moveTo(DesktopSession& desktop, QPoint point) {
-    desktop.xdotool(QStringList{"mousemove", "--sync"} + at(point));
+    if (pointer(desktop) != point)
+        desktop.xdotool(QStringList{"mousemove", "--sync"} + at(point));
 }
 
 // Whether a pop-up (an override-redirect window, as menus are) is mapped over `point`.
@@ -468,12 +479,22 @@ TEST(AcceptanceOnADesktop, KillsAmidSavesNeverLeaveAPartialReportOrATemporaryFil
     const auto entries = [&] {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
-    const QStringList onlyTheReport{QString::fromLatin1(AcceptanceReport::fileName)};
+    const QString reportName = QString::fromLatin1(AcceptanceReport::fileName);
+    // What the last kill left beside the report must be gone once the next run is up; the new
+    // run's own saves may have a temporary file of theirs there at any moment of the check.
+    const auto expectLeftoversRemoved = [&](const QStringList& leftBehind) {
+        const QStringList now = entries();
+        EXPECT_TRUE(now.contains(reportName));
+        for (const QString& name : leftBehind)
+            EXPECT_TRUE(name == reportName || !now.contains(name))
+                << name.toStdString() << ": what an earlier kill left is removed";
+    };
+    QStringList leftBehind;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         AcceptanceApp app(desktop, folder);
         ASSERT_TRUE(app.launched());
-        EXPECT_EQ(entries(), onlyTheReport) << "what an earlier kill left is removed";
+        expectLeftoversRemoved(leftBehind);
         app.clickButton(L10n::text(QStringLiteral("保存报告")));
         QProcess burst;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -490,10 +511,11 @@ TEST(AcceptanceOnADesktop, KillsAmidSavesNeverLeaveAPartialReportOrATemporaryFil
         const QJsonObject report = app.report();
         EXPECT_EQ(report[QStringLiteral("mode")], QStringLiteral("guided-user-input"));
         EXPECT_EQ(report[QStringLiteral("run")][QStringLiteral("results")].toArray().size(), 8);
+        leftBehind = entries();
     }
     AcceptanceApp last(desktop, folder);
     ASSERT_TRUE(last.launched());
-    EXPECT_EQ(entries(), onlyTheReport);
+    expectLeftoversRemoved(leftBehind);
 }
 
 // The quit item: chosen from the control window's context menu it does what Ctrl+Q does: the
