@@ -24,9 +24,9 @@ constexpr int kMeansIterations = 10;
 // The clustering that starts the models begins from random centres, and one start decides which
 // of two nearly equal readings a photo gets: the sofa dog of bench/data/cutout kept all of
 // itself with some starts and only its face with others. The most compact of four clusterings
-// held for the first ten starts but still lost the dog's body with two of the next thirty; of
-// eight, with none of forty.
-constexpr int kMeansAttempts = 8;
+// held for the first ten starts but still lost the dog's body with several of the next thirty;
+// of six, with none of forty. Each attempt costs some 5 ms of a 1024-pixel cutout.
+constexpr int kMeansAttempts = 6;
 // Each clustering sees an even selection of at most this many of a side's colours: plenty for
 // five groups, where four clusterings of all of a working copy's colours took a third of the
 // cutout's time.
