@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -145,6 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
         std::ranges::replace(name, '-', '_');
         return name;
     });
+
+// The colour models start from a random clustering, and no photo may lose its animal to one
+// unlucky start or to the size it arrives at: these starts once kept only the sofa dog's face,
+// and only the middle of the grey tabby's face enlarged to 1024 pixels.
+TEST(CutoutEngine, KeepsTheAnimalWhateverTheClusteringStart) {
+    struct Tried {
+        const char* photo;
+        int longSide; // 0: the photo's own size
+        std::uint64_t chance;
+    };
+    for (const Tried& tried :
+         {Tried{"dog", 0, 12}, Tried{"dog", 0, 21}, Tried{"grey-tabby", 1024, 12}}) {
+        QImage photo = QImage(evaluationPath(tried.photo, "jpg"))
+                           .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_FALSE(photo.isNull()) << tried.photo;
+        QImage traced = tracedSubject(tried.photo, photo.size());
+        if (tried.longSide > 0) {
+            const QSize size =
+                photo.size().scaled(tried.longSide, tried.longSide, Qt::KeepAspectRatio);
+            photo = photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            traced = traced.scaled(size);
+        }
+        const auto mask = CutoutEngine::foregroundMask(photo, {}, tried.chance);
+        ASSERT_TRUE(mask.has_value()) << tried.photo;
+        long both = 0;
+        long either = 0;
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                const bool kept = (*mask)[size_t(y) * photo.width() + x] > 0.5f;
+                const bool animal = traced.constScanLine(y)[x] != 0;
+                both += kept && animal;
+                either += kept || animal;
+            }
+        }
+        EXPECT_GE(double(both) / double(either), 0.8)
+            << tried.photo << " at " << photo.width() << " pixels, start " << tried.chance;
+    }
+}
 
 TEST(CutoutEngine, RefusesWhenOnlyDetailsAwayFromTheMiddleStandOut) {
     // Grey fur with two green eyes either side of the middle and nothing else that stands out:

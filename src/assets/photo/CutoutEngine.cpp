@@ -58,8 +58,11 @@ constexpr double smallSubjectShare = 0.25;
 // the rest of the animal.
 constexpr double closeUpFocus = 1.5;
 // How much less than the best result a close-up's reading may be trusted and still be taken: it
-// pays the frame's penalty for the fur along the frame, which is the rest of the animal.
-constexpr double closeUpMargin = 0.08;
+// pays the frame's penalty for the fur along the frame, which is the rest of the animal. The
+// grey tabby whose face is larger than the frame lies 0.02 to 0.08 below its best result,
+// depending on the clustering's start and the photo's size; the nearest whole animal, the sofa
+// dog, lies 0.135 below.
+constexpr double closeUpMargin = 0.1;
 // Ground sharper than the subject tells a close-up only when the close-up's own reading keeps
 // something at least this much sharper than what it drops: grass, gravel and wood grain are
 // sharper than fur as well, yet a whole animal stands on them.
