@@ -209,11 +209,15 @@ double processCpuMilliseconds() {
 // clustering. A person judges the cutout by the photo in front of them, so the worst of these
 // counts, not their mean. `ms1024` is the whole cutout of the enlarged photo (segmentation, mask,
 // PNG and the result's decoding) in CPU time of the process, the best of three runs.
-// CUTOUT_FIRST_CHANCE moves the five starts (to 5..9 with 5, say), to see that a gain on the
+// CUTOUT_FIRST_CHANCE moves the ten starts (to 10..19 with 10, say), to see that a gain on the
 // usual ones is not luck.
-std::array<std::uint64_t, 5> chances() {
+std::array<std::uint64_t, 10> chances() {
     const std::uint64_t first = qEnvironmentVariableIntValue("CUTOUT_FIRST_CHANCE");
-    return {first, first + 1, first + 2, first + 3, first + 4};
+    std::array<std::uint64_t, 10> starts{};
+    for (size_t i = 0; i < starts.size(); ++i) {
+        starts[i] = first + i;
+    }
+    return starts;
 }
 
 struct Robustness {

@@ -42,3 +42,52 @@ function(dozel_add_library name)
   target_link_libraries(${name} PUBLIC dozel_build_flags ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   add_dependencies(${name} dozel-layer-check)
 endfunction()
+
+# The run-time modules: heavy capabilities that `dozel` opens only when a feature first needs
+# one (assets/io/RuntimeModule.h), so their libraries are never mapped for work that comes later
+# or never. They are built beside `dozel` and installed to lib/dozel beside its bin.
+set(DOZEL_MODULE_DIR "${CMAKE_BINARY_DIR}/src/shell")
+
+# dozel_add_module(<name> ENTRY <source> SOURCES <sources>... LAYERS <libraries>...
+#                  LINK <targets>... [DEFINES <definitions>...]):
+# the module <name>.so from its entry point (which exports the module's interface) and the
+# sources of its capability. They are an object library of their own, <name>-engine, which tests
+# and benchmarks may link to call the capability directly; the layer's library must leave them
+# out. LAYERS are the libraries whose headers they include: only their headers are
+# used, never their code, so a module never carries a second copy of the program's state.
+function(dozel_add_module name)
+  cmake_parse_arguments(ARG "" "ENTRY" "SOURCES;LAYERS;LINK;DEFINES" ${ARGN})
+  add_library(${name}-engine OBJECT ${ARG_ENTRY} ${ARG_SOURCES})
+  set_target_properties(${name}-engine PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  foreach(layer IN LISTS ARG_LAYERS)
+    target_include_directories(${name}-engine PUBLIC
+                               $<TARGET_PROPERTY:${layer},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_compile_definitions(${name}-engine PUBLIC ${ARG_DEFINES})
+  target_link_libraries(${name}-engine PUBLIC dozel_build_flags ${ARG_LINK})
+  add_dependencies(${name}-engine dozel-layer-check)
+
+  add_library(${name} MODULE $<TARGET_OBJECTS:${name}-engine>)
+  target_link_libraries(${name} PRIVATE dozel_build_flags ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${DOZEL_MODULE_DIR}")
+  # Every symbol resolved when the module is linked, not when a feature opens it. (The fuzzing
+  # build leaves the sanitizers' symbols to the executable's runtime.)
+  if(NOT DOZEL_FUZZ)
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION lib/dozel)
+  set_property(GLOBAL APPEND PROPERTY DOZEL_MODULES ${name})
+endfunction()
+
+# dozel_modules_beside(<target>): links every module next to an executable outside the folder of
+# `dozel` (a test, a benchmark, a fuzz target), where the loader looks for them first.
+function(dozel_modules_beside target)
+  get_property(modules GLOBAL PROPERTY DOZEL_MODULES)
+  foreach(module IN LISTS modules)
+    add_dependencies(${target} ${module})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${module}>"
+              "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${module}>"
+      VERBATIM)
+  endforeach()
+endfunction()

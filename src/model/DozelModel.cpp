@@ -6,7 +6,7 @@
 #include "localization/L10n.h"
 #include "model/FailureText.h"
 #include "model/ModelTexts.h"
-#include "platform/audio/AudioPurrPlayer.h"
+#include "platform/audio/SystemAudio.h"
 
 #include <cmath>
 #include <set>
@@ -43,7 +43,7 @@ DozelModel::DozelModel(std::shared_ptr<Preferences> preferences, bool demo,
     , preferences_(std::move(preferences))
     , clock_(clock ? std::move(clock) : std::make_shared<SystemClock>())
     , animalStore_(std::move(animalStore))
-    , makePurrPlayer_(&AudioPurrPlayer::make)
+    , makePurrPlayer_(&SystemAudio::purrPlayer)
     , photoLoader_(BackgroundWork::photoFileReader())
     , packLoader_(BackgroundWork::packFolderLoader()) {
     installedCats_ = readInstalledCats();

@@ -202,25 +202,49 @@ QRegion ScreenOverlayView::takeRepainted() {
     return std::exchange(repainted_, QRegion());
 }
 
+std::array<QRegion, 3> ScreenOverlayView::drawableParts(const QRegion& region) const {
+    const QRect card = countdownBounds().toAlignedRect();
+    const QRegion plate = QRegion(dismissalBounds().toAlignedRect()) - card;
+    const QRect animal =
+        ArtSpace::into(frame_.animalCanvas()).mapRect(frame_.animal.bounds()).toAlignedRect();
+    return {region & card, (region & plate) - card, (region & animal) - card - plate};
+}
+
 QRegion ScreenOverlayView::drawnAhead(const QRegion& region) {
     const QRect bounds = region.boundingRect();
     if (bounds.isEmpty())
         return {};
-    if (cut_ && devicePixelRatioF() == 1) {
-        // Measured on the pixels that will go out, which the next paint blits.
-        paintCut(region, bounds.topLeft());
-        std::swap(aheadPixels_, cutPixels_);
-    } else {
-        QPainter painter(&aheadPixels_.fit(bounds.size(), 1));
-        paintCells(painter, region, bounds.topLeft(), true);
-        painter.end();
-    }
-    // Only blitted back one to one: at another pixel ratio the next paint draws anew.
     ahead_.reset();
+    if (cut_ && devicePixelRatioF() == 1) {
+        // Measured on the pixels that will go out, part by part (nothing is drawn outside the
+        // parts); the next paint blits the last part's, the animal's, and paints the card's
+        // and the plate's, which are small, again.
+        QRegion drawn;
+        for (const QRegion& part : drawableParts(region)) {
+            if (part.isEmpty())
+                continue;
+            const QPoint origin = part.boundingRect().topLeft();
+            paintCut(part, origin);
+            std::swap(aheadPixels_, cutPixels_);
+            ahead_ = Ahead{part, origin, generation_};
+            drawn += OpaquePixels::region(aheadPixels_.image(), part.translated(-origin))
+                         .translated(origin);
+        }
+        return drawn;
+    }
+    QPainter painter(&aheadPixels_.fit(bounds.size(), 1));
+    paintCells(painter, region, bounds.topLeft(), true);
+    painter.end();
+    // Only blitted back one to one: at another pixel ratio the next paint draws anew.
     if (devicePixelRatioF() == 1)
         ahead_ = Ahead{region, bounds.topLeft(), generation_};
     return OpaquePixels::region(aheadPixels_.image(), region.translated(-bounds.topLeft()))
         .translated(bounds.topLeft());
+}
+
+qint64 ScreenOverlayView::heldPictureBytes() const {
+    return scratch_.image().sizeInBytes() + cutPixels_.image().sizeInBytes() +
+           aheadPixels_.image().sizeInBytes();
 }
 
 void ScreenOverlayView::setReduceMotion(bool reduce) {
@@ -341,9 +365,15 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
         }
     }
     if (cut_) {
-        paintCut(fresh, fresh.boundingRect().topLeft());
+        // Outside the parts the backing store's cleared pixels are what a paint gives.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        blitCells(painter, cutPixels_.image(), fresh, fresh.boundingRect().topLeft());
+        for (const QRegion& part : drawableParts(fresh)) {
+            if (part.isEmpty())
+                continue;
+            const QPoint origin = part.boundingRect().topLeft();
+            paintCut(part, origin);
+            blitCells(painter, cutPixels_.image(), part, origin);
+        }
         return;
     }
     paintAnimal(painter, fresh);

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 
 class DozelModel;
@@ -82,6 +83,9 @@ public:
     // pixels needs it. The next paint of the same frame blits those pixels instead of painting
     // them a second time.
     QRegion drawnAhead(const QRegion& region);
+    // What the pictures kept from one repaint to the next hold, in bytes: a break keeps them
+    // as long as it shows.
+    qint64 heldPictureBytes() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +105,10 @@ private:
     // Paints `region` of the current frame for a cut panel into `cutPixels_`, whose pixel (0, 0)
     // is the view's point `origin`, with every pixel made opaque or transparent.
     void paintCut(const QRegion& region, QPoint origin);
+    // `region` in the parts of the view that can hold drawn pixels, each in a rectangle of its
+    // own, the animal's last: the card, the plate and the animal. The card and the plate lie in
+    // opposite corners, so a picture of a region reaching both would span the screen.
+    std::array<QRegion, 3> drawableParts(const QRegion& region) const;
     // Paints `region` into an image whose pixel (0, 0) is the view's point `origin`.
     void paintCells(QPainter& painter, const QRegion& region, QPoint origin, bool withPieces);
     static void blitCells(QPainter& painter, const QImage& pixels, const QRegion& cells,

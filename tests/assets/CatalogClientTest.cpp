@@ -18,7 +18,7 @@ namespace {
 
 CatCatalogClient::LiveOptions trustingTestServer() {
     CatCatalogClient::LiveOptions options;
-    options.extraCaCertificates = {CatalogTestServer::identity().certificate};
+    options.extraCaCertificates = {CatalogTestServer::identity().certificate.toPem()};
     options.idleTimeout = 2s;
     options.overallTimeout = 5s;
     return options;

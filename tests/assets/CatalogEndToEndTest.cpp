@@ -31,7 +31,7 @@ protected:
         options.limit = limit;
         options.idleTimeout = 2s;
         options.overallTimeout = 5s;
-        options.extraCaCertificates = {CatalogTestServer::identity().certificate};
+        options.extraCaCertificates = {CatalogTestServer::identity().certificate.toPem()};
         return options;
     }
 

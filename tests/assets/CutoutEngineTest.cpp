@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>
@@ -117,15 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
     , PetPhotoCutout,
     testing::Values(
         // Close-ups: the face filling the frame, its fur reaching the edges; where a towel or a
-        // post reaches the frame beside it (the spaniel), that goes.
+        // post reaches the frame beside it (the spaniel), or the sofa or the grass reaches one of
+        // its sides (the dogs' faces), that goes. The retriever's chest in deep shade at the
+        // bottom goes with the grass above its back.
         PetPhotoCase{"chelsea", QRect(115, 70, 195, 165), 0.9, 0.0},
         PetPhotoCase{"grey-tabby", QRect(100, 65, 200, 140), 0.9, 0.0},
-        PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.0},
+        PetPhotoCase{"dog-face", QRect(110, 100, 190, 150), 0.9, 0.6},
         PetPhotoCase{"ginger-kitten-face", QRect(120, 200, 180, 130), 0.9, 0.0},
         PetPhotoCase{"patched-cat-face", QRect(200, 160, 100, 90), 0.9, 0.9},
         PetPhotoCase{"shepherd-head", QRect(175, 145, 85, 105), 0.9, 0.9},
         PetPhotoCase{"spaniel-face", QRect(110, 100, 150, 190), 0.9, 0.85},
-        PetPhotoCase{"golden-retriever-face", QRect(120, 55, 125, 120), 0.85, 0.0},
+        PetPhotoCase{"golden-retriever-face", QRect(130, 75, 115, 85), 0.8, 0.9},
         // Whole animals on the ground: the body kept with the head, the ground dropped.
         PetPhotoCase{"shepherd", QRect(310, 40, 30, 40), 0.9, 0.8},
         PetPhotoCase{"ginger-kitten", QRect(165, 100, 70, 50), 0.9, 0.9},
@@ -143,6 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
         std::ranges::replace(name, '-', '_');
         return name;
     });
+
+// The colour models start from a random clustering, and no photo may lose its animal to one
+// unlucky start or to the size it arrives at: these starts once kept only the sofa dog's face,
+// and only the middle of the grey tabby's face enlarged to 1024 pixels.
+TEST(CutoutEngine, KeepsTheAnimalWhateverTheClusteringStart) {
+    struct Tried {
+        const char* photo;
+        int longSide; // 0: the photo's own size
+        std::uint64_t chance;
+    };
+    for (const Tried& tried :
+         {Tried{"dog", 0, 12}, Tried{"dog", 0, 21}, Tried{"grey-tabby", 1024, 12}}) {
+        QImage photo = QImage(evaluationPath(tried.photo, "jpg"))
+                           .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        ASSERT_FALSE(photo.isNull()) << tried.photo;
+        QImage traced = tracedSubject(tried.photo, photo.size());
+        if (tried.longSide > 0) {
+            const QSize size =
+                photo.size().scaled(tried.longSide, tried.longSide, Qt::KeepAspectRatio);
+            photo = photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            traced = traced.scaled(size);
+        }
+        const auto mask = CutoutEngine::foregroundMask(photo, {}, tried.chance);
+        ASSERT_TRUE(mask.has_value()) << tried.photo;
+        long both = 0;
+        long either = 0;
+        for (int y = 0; y < photo.height(); ++y) {
+            for (int x = 0; x < photo.width(); ++x) {
+                const bool kept = (*mask)[size_t(y) * photo.width() + x] > 0.5f;
+                const bool animal = traced.constScanLine(y)[x] != 0;
+                both += kept && animal;
+                either += kept || animal;
+            }
+        }
+        EXPECT_GE(double(both) / double(either), 0.8)
+            << tried.photo << " at " << photo.width() << " pixels, start " << tried.chance;
+    }
+}
 
 TEST(CutoutEngine, RefusesWhenOnlyDetailsAwayFromTheMiddleStandOut) {
     // Grey fur with two green eyes either side of the middle and nothing else that stands out:

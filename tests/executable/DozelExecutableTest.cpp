@@ -70,7 +70,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(root.path());
         if (programPath.isEmpty()) {
-            process.start(QStringLiteral(DOZEL_EXECUTABLE), arguments);
+            process.start(executable, arguments);
         } else {
             process.start(QStringLiteral("/bin/bash"), QStringList{"-c", "exec -a \"$0\" \"$@\"",
                                                                    programPath, DOZEL_EXECUTABLE} +
@@ -85,6 +85,9 @@ protected:
         return {process.exitCode(), process.readAllStandardOutput(),
                 process.readAllStandardError()};
     }
+
+    // The program run() starts.
+    QString executable = QStringLiteral(DOZEL_EXECUTABLE);
 
     // How the first frame of a test pack is stored. A noisy frame carries a damaged colour
     // profile chunk, which the PNG decoder skips with a warning; a truncated one ends in the
@@ -428,6 +431,44 @@ TEST_F(DozelExecutableTest, RefusesAHeifGridBombWithoutBuildingIt) {
     const auto [status, peakKilobytes] = runMeasured({"--remove-background", bomb, "cutout.png"});
     EXPECT_EQ(status, 1);
     EXPECT_LT(peakKilobytes, 400 * 1024); // about 50 MB with the sanitizers
+}
+
+// A copy of the program without its modules beside it (nor an installed lib/dozel): what needs
+// a module fails with the module's own error, named, and everything else works.
+TEST_F(DozelExecutableTest, AMissingModuleFailsOnlyWhatNeedsItAndSaysWhichAndWhere) {
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    executable = bin + QStringLiteral("/dozel");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DOZEL_EXECUTABLE), executable));
+    ASSERT_TRUE(QFile::setPermissions(executable, QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(SyntheticPhoto::animalOnGrass(240, 180).save(root.filePath("photo.png"), "PNG"));
+    const QString searched =
+        bin + QStringLiteral(", ") + root.filePath(QStringLiteral("lib/dozel"));
+    const auto missing = [&](const char* module) {
+        return QStringLiteral("Background removal failed: Couldn't load Dozel's component %1: "
+                              "%1.so is in none of %2\n")
+            .arg(QString::fromLatin1(module), searched)
+            .toUtf8();
+    };
+
+    const struct {
+        QString input;
+        const char* module;
+    } cases[] = {
+        {QStringLiteral("photo.png"), "dozel-cutout"},
+        {QStringLiteral(DOZEL_TEST_FIXTURES "/heif-grid-bomb.heic"), "dozel-heif"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run({"--remove-background", c.input, "cutout.png"});
+        EXPECT_EQ(outcome.status, 1) << c.module;
+        EXPECT_EQ(outcome.out, QByteArray()) << c.module;
+        EXPECT_EQ(outcome.err, missing(c.module)) << c.module;
+    }
+    EXPECT_FALSE(QFile::exists(root.filePath("cutout.png")));
+
+    writePack("pack");
+    const Outcome checked = run({"--check-animation-pack", "pack"});
+    EXPECT_EQ(checked.status, 0) << checked.err.constData();
 }
 
 TEST_F(DozelExecutableTest, ThePathTheProgramIsCalledByIsAnArgumentToo) {

@@ -198,6 +198,26 @@ TEST(ScreenOverlayView, ARepaintedRegionLooksLikeTheWholeNewFrame) {
     step(0.033);
 }
 
+// A cut panel measures and paints the card, the plate and the animal each in a picture of its
+// own: the card and the plate, in opposite corners, never make one picture spanning the screen,
+// which the break would hold at its peak. Measured whole, then painted whole at the next frame,
+// as the panel's first show does.
+TEST(ScreenOverlayView, ACutPanelsPicturesNeverSpanTheScreen) {
+    Harness h;
+    startBreak(h);
+    ScreenOverlayView view(h.model.get(), display);
+    view.setCutToDrawn(true);
+    const QRegion measured = view.drawnAhead(QRegion(view.rect()));
+    EXPECT_TRUE(measured.intersects(display.countdown.toAlignedRect()));
+    EXPECT_TRUE(measured.intersects(display.dismiss.toAlignedRect()));
+    fireUntilRedrawn(h, view);
+    const QImage shown = whole(view);
+    EXPECT_EQ(qAlpha(shown.pixel(display.countdown.center().toPoint())), 255);
+    const QRect canvas = view.frame().animalCanvas().toAlignedRect();
+    EXPECT_LE(view.heldPictureBytes(), 2 * 4 * qint64(canvas.width()) * canvas.height())
+        << "two pictures at most the animal's size";
+}
+
 // A breathing photo is drawn again only once an edge of it would move by a whole pixel: between
 // two such frames nothing is repainted, and what shows is never a pixel away from the photo at
 // the instant the pointer is tested.

@@ -162,7 +162,7 @@ TEST_F(TrayMenuTest, HoldsTheCommandsOfEveryPhase) {
 
     ASSERT_TRUE(panel.click(QStringLiteral("Quit Dozel")));
     ASSERT_TRUE(finishes(dozel));
-    EXPECT_EQ(dozel.exitCode(), 0);
+    EXPECT_EQ(dozel.exitCode(), 0) << dozel.readAllStandardError().constData();
 }
 
 TEST_F(TrayMenuTest, ACompleteBreakCanOnlyBeStopped) {

@@ -44,7 +44,7 @@ public:
         CatCatalogClient::LiveOptions options;
         options.idleTimeout = 3s;
         options.overallTimeout = 10s;
-        options.extraCaCertificates = {CatalogTestServer::identity().certificate};
+        options.extraCaCertificates = {CatalogTestServer::identity().certificate.toPem()};
         return CatCatalogClient::live(options);
     }
 

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 #include <QUrl>
 
 #include <chrono>
@@ -36,14 +35,16 @@ struct CatCatalogClient {
         std::chrono::milliseconds overallTimeout{300'000};
         // Authorities trusted for this client in addition to the system's (a private catalog
         // server, or a test's own certificate).
-        QList<QSslCertificate> extraCaCertificates;
+        // PEM, so that this header needs nothing of the network module.
+        QList<QByteArray> extraCaCertificates;
         // Ends every transfer at once when thrown; by default the application's, which it
         // throws when it quits.
         std::shared_ptr<TransferCancellation> cancellation = TransferCancellation::application();
     };
 
-    // The real transport: https through QNetworkAccessManager and local file URLs, each bounded
-    // by the limit; any other scheme is refused.
+    // The real transport: https through QNetworkAccessManager (in the https module, opened on
+    // the first https fetch) and local file URLs, each bounded by the limit; any other scheme is
+    // refused.
     static CatCatalogClient live();
     static CatCatalogClient live(LiveOptions options);
 

@@ -2,6 +2,7 @@
 
 #include "assets/io/FileError.h"
 #include "assets/io/JsonError.h"
+#include "assets/io/RuntimeModule.h"
 
 #include <QString>
 
@@ -72,7 +73,9 @@ struct NetworkError {
 };
 
 // Any failure of a catalog operation: one of the catalog's own refusals, or a failure of the
-// platform (a file, the JSON reader, the network) that keeps its own description.
-using CatCatalogFailure = std::variant<CatCatalogError, FileError, JsonError, NetworkError>;
+// platform (a file, the JSON reader, the network, a module that could not be opened) that keeps
+// its own description.
+using CatCatalogFailure =
+    std::variant<CatCatalogError, FileError, JsonError, NetworkError, ModuleError>;
 
 QString describe(const CatCatalogFailure& failure);

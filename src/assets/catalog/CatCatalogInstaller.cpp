@@ -1,13 +1,14 @@
 // The installing half of CatCatalogStore: preparing a downloaded archive, committing it into the
 // install root, and removing installed cats.
 
-#include "assets/catalog/CatArchive.h"
+#include "assets/catalog/ArchiveModule.h"
 #include "assets/catalog/CatCatalogClient.h"
 #include "assets/catalog/CatCatalogFiles.h"
 #include "assets/catalog/CatCatalogID.h"
 #include "assets/catalog/CatCatalogStore.h"
 #include "assets/catalog/CatChecksum.h"
 #include "assets/catalog/SemanticVersion.h"
+#include "assets/io/RuntimeModule.h"
 #include "assets/pack/AnimationPack.h"
 
 #include <QDir>
@@ -158,7 +159,10 @@ CatCatalogStore::prepare(const QByteArray& zip, const CatCatalogEntry& entry,
         return refuse(CatCatalogError::checksumMismatch());
     if (zip.size() > CatCatalogClient::byteLimit)
         return refuse(CatCatalogError::tooLarge());
-    if (auto budget = CatArchive::checkZIPBudget(zip); !budget)
+    const auto archive = RuntimeModule::load<ArchiveModule>();
+    if (!archive)
+        return std::unexpected(CatCatalogFailure{archive.error()});
+    if (auto budget = (*archive)->checkZIPBudget(zip); !budget)
         return refuse(budget.error());
 
     // The temporary folder is shared with every user of the machine: the work folder is made
@@ -181,7 +185,7 @@ CatCatalogStore::prepare(const QByteArray& zip, const CatCatalogEntry& entry,
     const QString expanded = work + QStringLiteral("/expanded");
     if (auto made = CatCatalogFiles::makeFolder(expanded, 0755); !made)
         return refuse(made.error());
-    if (auto expansion = CatArchive::expand(zip, expanded); !expansion)
+    if (auto expansion = (*archive)->expand(zip, expanded, CatArchive::sizeLimit); !expansion)
         return std::unexpected(expansion.error());
     const auto packFolder = findPackFolder(expanded);
     if (!packFolder)

@@ -1,6 +1,7 @@
 #include "assets/io/ImageCodec.h"
 
-#include "assets/io/HeifDecoder.h"
+#include "assets/io/HeifModule.h"
+#include "assets/io/RuntimeModule.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -136,9 +137,19 @@ ImageFormat sniff(const QByteArray& bytes) {
     return sniffIsoBrands(bytes);
 }
 
+std::expected<void, ModuleError> canRead(ImageFormat format) {
+    if (format == ImageFormat::heic || format == ImageFormat::heif) {
+        if (const auto heif = RuntimeModule::load<HeifModule>(); !heif)
+            return std::unexpected(heif.error());
+    }
+    return {};
+}
+
 std::optional<QSize> pixelSize(const QByteArray& bytes, ImageFormat format) {
-    if (format == ImageFormat::heic || format == ImageFormat::heif)
-        return HeifDecoder::pixelSize(bytes);
+    if (format == ImageFormat::heic || format == ImageFormat::heif) {
+        const auto heif = RuntimeModule::load<HeifModule>();
+        return heif ? (*heif)->pixelSize(bytes) : std::nullopt;
+    }
     const char* name = qtFormatName(format);
     if (!name || !safeForQt(bytes, format))
         return std::nullopt;
@@ -155,7 +166,10 @@ std::expected<QImage, DecodeFailure> decode(const QByteArray& bytes, ImageFormat
                                             int maxSide, double pixelBudget) {
     QImage image;
     if (format == ImageFormat::heic || format == ImageFormat::heif) {
-        auto decoded = HeifDecoder::decode(bytes, pixelBudget);
+        const auto heif = RuntimeModule::load<HeifModule>();
+        if (!heif)
+            return std::unexpected(DecodeFailure::unreadable);
+        auto decoded = (*heif)->decode(bytes, pixelBudget);
         if (!decoded)
             return std::unexpected(decoded.error() == HeifDecoder::Failure::tooLarge
                                        ? DecodeFailure::tooLarge

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/io/RuntimeModule.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -14,6 +16,10 @@ enum class ImageFormat { unknown, png, jpeg, heic, heif };
 namespace ImageCodec {
 
 ImageFormat sniff(const QByteArray& bytes);
+
+// Whether this process can decode `format` at all: HEIC and HEIF need the HEIF module, which
+// this opens. Without it pixelSize() and decode() read them as unreadable.
+std::expected<void, ModuleError> canRead(ImageFormat format);
 
 // The stored pixel size from the header, without decoding the pixels; none when the header
 // cannot be read as `format`.

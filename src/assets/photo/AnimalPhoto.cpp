@@ -65,6 +65,9 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decode(const QByteArray& b
     if (format == ImageFormat::unknown) {
         return std::unexpected(PhotoError::invalidImage);
     }
+    if (const auto readable = ImageCodec::canRead(format); !readable) {
+        return std::unexpected(readable.error().asDozelError());
+    }
     const std::optional<QSize> stated = ImageCodec::pixelSize(bytes, format);
     if (!stated || stated->isEmpty()) {
         return std::unexpected(PhotoError::invalidImage);

@@ -1,7 +1,8 @@
 #include "assets/photo/BackgroundRemoval.h"
 
 #include "assets/io/ImageCodec.h"
-#include "assets/photo/CutoutEngine.h"
+#include "assets/io/RuntimeModule.h"
+#include "assets/photo/CutoutModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,13 @@ QString describe(const Failure& failure) {
 }
 
 bool isSupported() {
-    return CutoutEngine::isAvailable();
+    // Known from the build alone: asking would open the engine's module, which waits for the
+    // first cutout.
+#ifdef DOZEL_HAVE_CUTOUT_ENGINE
+    return true;
+#else
+    return false;
+#endif
 }
 
 std::uint8_t maskByte(float value) {
@@ -73,10 +80,14 @@ std::expected<AnimalPhoto, Failure> applyMask(std::span<const std::uint8_t> mask
 }
 
 std::expected<AnimalPhoto, Failure> remove(const AnimalPhoto& photo, std::stop_token stop) {
-    if (!CutoutEngine::isAvailable()) {
+    if (!isSupported()) {
         return std::unexpected(BackgroundRemovalError::unsupportedSystem());
     }
-    auto soft = CutoutEngine::foregroundMask(photo.image, stop);
+    const auto engine = RuntimeModule::load<CutoutModule>();
+    if (!engine) {
+        return std::unexpected(engine.error().asDozelError());
+    }
+    auto soft = (*engine)->foregroundMask(photo.image, stop, CutoutEngine::defaultChance);
     if (!soft) {
         return std::visit([](const auto& error) { return std::unexpected<Failure>(error); },
                           soft.error());

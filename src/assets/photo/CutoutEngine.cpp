@@ -58,8 +58,11 @@ constexpr double smallSubjectShare = 0.25;
 // the rest of the animal.
 constexpr double closeUpFocus = 1.5;
 // How much less than the best result a close-up's reading may be trusted and still be taken: it
-// pays the frame's penalty for the fur along the frame, which is the rest of the animal.
-constexpr double closeUpMargin = 0.08;
+// pays the frame's penalty for the fur along the frame, which is the rest of the animal. The
+// grey tabby whose face is larger than the frame lies 0.02 to 0.08 below its best result,
+// depending on the clustering's start and the photo's size; the nearest whole animal, the sofa
+// dog, lies 0.135 below.
+constexpr double closeUpMargin = 0.1;
 // Ground sharper than the subject tells a close-up only when the close-up's own reading keeps
 // something at least this much sharper than what it drops: grass, gravel and wood grain are
 // sharper than fur as well, yet a whole animal stands on them.
@@ -82,6 +85,12 @@ constexpr double wholerGrowth = 1.5;
 // (a third of the close-up's subject on the photos of bench/data/cutout) and drops fur.
 constexpr double framedKeeps = 0.42;
 constexpr double sceneOverlap = 0.52;
+// Short of that, one side of a close-up's frame may still hold the scene while the others hold
+// fur: the grass above a dog's back, the sofa above its head. A side whose colours the close-up's
+// subject inside the band hardly shows (sharing less than foreignSide with them) is cut away on
+// its own, and stays away when that reading is trusted more than the close-up's own and drops
+// little of the colours it keeps. The sides of true close-ups share a third or more.
+constexpr double foreignSide = 0.32;
 // A pet photo frames its animal: a result that leaves the middle of the frame (a disc of this
 // reach, as a share of the short side) mostly to the background found a detail or the ground
 // instead, such as a cat's two eyes or the floor around a dog, and is trusted much less.
@@ -277,12 +286,13 @@ public:
         : labels(seeder.labels(seeding)) {
         labels.setTo(cv::GC_BGD, visible == 0);
     }
-    // Starts from `subject` as probable subject with the band along the frame surely background.
-    static Candidate framed(const cv::Mat& subject, const cv::Mat& visible) {
+    // Starts from `subject` as probable subject with `frame` (the band along the frame, or a side
+    // of it) surely background.
+    static Candidate framed(const cv::Mat& subject, const cv::Mat& visible, const cv::Mat& frame) {
         Candidate candidate;
         candidate.labels = cv::Mat(subject.size(), CV_8U, cv::Scalar(cv::GC_PR_BGD));
         candidate.labels.setTo(cv::GC_PR_FGD, subject);
-        candidate.labels.setTo(cv::GC_BGD, CutoutSeeds::borderMask(subject.size()));
+        candidate.labels.setTo(cv::GC_BGD, frame);
         candidate.labels.setTo(cv::GC_BGD, visible == 0);
         return candidate;
     }
@@ -429,7 +439,8 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
     // Its reading is taken when it is trusted about as much as the best one, or when the ground
     // around the best subject is clearly sharper than the subject itself: the camera had that
     // ground in focus as well, and in a close-up it is the rest of the animal. What reaches the
-    // frame beside the animal may yet be the scene around it, which the framed reading tells.
+    // frame beside the animal may yet be the scene around it, which the framed reading, or a
+    // reading framed on one side only, tells.
     Candidate closeUp(seeder, CutoutSeeds::Seeding::closeUp, visible);
     closeUp.refine(segmentation, seen, judging);
     if (closeUp.score() >= 0.0 &&
@@ -439,12 +450,28 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         if (stop.stop_requested()) {
             return std::unexpected(CutoutCancelled{});
         }
-        Candidate framed = Candidate::framed(closeUp.subject(), visible);
+        Candidate framed = Candidate::framed(closeUp.subject(), visible, band);
         framed.refine(segmentation, seen, judging);
         if (framed.score() >= 0.0 &&
             cv::countNonZero(framed.subject()) >= framedKeeps * cv::countNonZero(subject) &&
             colourOverlap(seen, framed.subject(), subject, 8) < sceneOverlap) {
             subject = framed.subject().clone();
+        } else {
+            const cv::Mat inside = closeUp.subject() & ~band;
+            for (const cv::Mat& side : CutoutSeeds::borderSides(visible.size())) {
+                const cv::Mat sideShown = side & visible;
+                if (stop.stop_requested() || cv::countNonZero(sideShown) == 0 ||
+                    cv::countNonZero(inside) == 0 ||
+                    colourOverlap(seen, sideShown, sideShown | inside, 8) >= foreignSide) {
+                    continue;
+                }
+                Candidate without = Candidate::framed(closeUp.subject(), visible, side);
+                without.refine(segmentation, seen, judging);
+                if (without.score() > closeUp.score() &&
+                    colourOverlap(seen, without.subject(), closeUp.subject(), 8) < sceneOverlap) {
+                    subject &= without.subject();
+                }
+            }
         }
     }
     if (subject.empty() && closeUp.score() >= 0.0) {
@@ -456,7 +483,7 @@ std::expected<std::vector<float>, Failure> segment(const QImage& image, std::sto
         if (stop.stop_requested()) {
             return std::unexpected(CutoutCancelled{});
         }
-        Candidate framed = Candidate::framed(closeUp.subject(), visible);
+        Candidate framed = Candidate::framed(closeUp.subject(), visible, band);
         framed.refine(segmentation, seen, judging);
         if (framed.score() >= 0.0 &&
             (framed.score() - best->score() > framedMargin ||

@@ -130,14 +130,22 @@ int borderBand(cv::Size size) {
                     static_cast<int>(std::lround(bandShare * std::min(size.width, size.height))));
 }
 
-cv::Mat borderMask(cv::Size size) {
+std::array<cv::Mat, 4> borderSides(cv::Size size) {
     const int band = borderBand(size);
-    cv::Mat mask = cv::Mat::zeros(size, CV_8U);
-    mask.rowRange(0, std::min(band, size.height)).setTo(255);
-    mask.rowRange(std::max(0, size.height - band), size.height).setTo(255);
-    mask.colRange(0, std::min(band, size.width)).setTo(255);
-    mask.colRange(std::max(0, size.width - band), size.width).setTo(255);
-    return mask;
+    std::array<cv::Mat, 4> sides;
+    for (auto& side : sides) {
+        side = cv::Mat::zeros(size, CV_8U);
+    }
+    sides[0].rowRange(0, std::min(band, size.height)).setTo(255);
+    sides[1].rowRange(std::max(0, size.height - band), size.height).setTo(255);
+    sides[2].colRange(0, std::min(band, size.width)).setTo(255);
+    sides[3].colRange(std::max(0, size.width - band), size.width).setTo(255);
+    return sides;
+}
+
+cv::Mat borderMask(cv::Size size) {
+    const auto sides = borderSides(size);
+    return sides[0] | sides[1] | sides[2] | sides[3];
 }
 
 cv::Mat focusMap(const cv::Mat& grey) {

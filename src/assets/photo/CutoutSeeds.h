@@ -35,6 +35,9 @@ int borderBand(cv::Size size);
 // 255 on that band, 0 inside it.
 cv::Mat borderMask(cv::Size size);
 
+// That band's four sides apart (top, bottom, left, right), each 255 on its side only.
+std::array<cv::Mat, 4> borderSides(cv::Size size);
+
 // How sharply focused each pixel's neighbourhood is (CV_32F, larger is sharper), from an 8-bit
 // grey image.
 cv::Mat focusMap(const cv::Mat& grey);

@@ -24,8 +24,9 @@ constexpr int kMeansIterations = 10;
 // The clustering that starts the models begins from random centres, and one start decides which
 // of two nearly equal readings a photo gets: the sofa dog of bench/data/cutout kept all of
 // itself with some starts and only its face with others. The most compact of four clusterings
-// no longer depends on the start there.
-constexpr int kMeansAttempts = 4;
+// held for the first ten starts but still lost the dog's body with two of the next thirty; of
+// eight, with none of forty.
+constexpr int kMeansAttempts = 8;
 // Each clustering sees an even selection of at most this many of a side's colours: plenty for
 // five groups, where four clusterings of all of a working copy's colours took a third of the
 // cutout's time.

@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "o acesso foi negado"},
     {"磁盘已满", "o disco está cheio"},
     {"已达到文件大小上限", "o limite de tamanho de arquivo foi atingido"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "Não foi possível carregar o componente {0} do Dozel: {1}"},
 };
 // clang-format on
 

@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "access is denied"},
     {"磁盘已满", "the disk is full"},
     {"已达到文件大小上限", "the file size limit is reached"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "Couldn't load Dozel's component {0}: {1}"},
 };
 // clang-format on
 

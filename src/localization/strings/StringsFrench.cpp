@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "l'accès est refusé"},
     {"磁盘已满", "le disque est plein"},
     {"已达到文件大小上限", "la limite de taille de fichier est atteinte"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "Impossible de charger le composant {0} de Dozel : {1}"},
 };
 // clang-format on
 

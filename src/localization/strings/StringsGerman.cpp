@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "der Zugriff wird verweigert"},
     {"磁盘已满", "der Datenträger ist voll"},
     {"已达到文件大小上限", "die Dateigrößenbegrenzung ist erreicht"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "Dozels Komponente {0} konnte nicht geladen werden: {1}"},
 };
 // clang-format on
 

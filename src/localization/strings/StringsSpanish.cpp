@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "se denegó el acceso"},
     {"磁盘已满", "el disco está lleno"},
     {"已达到文件大小上限", "se alcanzó el límite de tamaño de archivo"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "No se pudo cargar el componente {0} de Dozel: {1}"},
 };
 // clang-format on
 

@@ -298,6 +298,7 @@ constexpr TranslationPair translations[] = {
     {"没有访问权限", "沒有存取權限"},
     {"磁盘已满", "磁碟已滿"},
     {"已达到文件大小上限", "已達到檔案大小上限"},
+    {"无法载入 Dozel 的组件 {0}：{1}", "無法載入 Dozel 的元件 {0}：{1}"},
 };
 // clang-format on
 

@@ -1,13 +1,12 @@
 #include "platform/desktop/ReduceMotionSetting.h"
 
+#include "assets/io/RuntimeModule.h"
+#include "platform/desktop/GSettingsModule.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-
-// GLib names a struct member `signals`, which Qt defines as a keyword.
-#undef signals
-#include <gio/gio.h>
 
 namespace {
 
@@ -29,21 +28,6 @@ QVariant unwrapped(QVariant value) {
 
 } // namespace
 
-// A GSettings object on the schema, made only after a lookup found it (g_settings_new aborts the
-// process on a missing schema), with its change handler.
-struct ReduceMotionSetting::GSettingsWatch {
-    GSettings* settings = nullptr;
-    gulong handler = 0;
-
-    ~GSettingsWatch() {
-        if (!settings)
-            return;
-        if (handler)
-            g_signal_handler_disconnect(settings, handler);
-        g_object_unref(settings);
-    }
-};
-
 ReduceMotionSetting& ReduceMotionSetting::system() {
     // Lives as long as the process.
     static auto* setting = new ReduceMotionSetting(QDBusConnection::sessionBus());
@@ -52,44 +36,30 @@ ReduceMotionSetting& ReduceMotionSetting::system() {
 
 ReduceMotionSetting::ReduceMotionSetting(QDBusConnection bus, QObject* parent)
     : QObject(parent) {
-    readGSettings();
-    startPortal(std::move(bus));
+    if (bus.isConnected())
+        startPortal(std::move(bus));
+    else
+        readGSettings();
 }
 
 ReduceMotionSetting::~ReduceMotionSetting() = default;
 
 void ReduceMotionSetting::readGSettings() {
-    GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
-    if (!schemas)
+    // Without the module the setting stays "not reduced", as without the schema.
+    const auto module = RuntimeModule::load<GSettingsModule>();
+    if (!module)
         return;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(schemas, schemaName, TRUE);
-    if (!schema)
-        return;
-    const bool hasKey = g_settings_schema_has_key(schema, keyName);
-    if (!hasKey) {
-        g_settings_schema_unref(schema);
-        return;
-    }
-    gsettings = std::make_unique<GSettingsWatch>();
-    gsettings->settings = g_settings_new_full(schema, nullptr, nullptr);
-    g_settings_schema_unref(schema);
     // Delivered by the GLib main context that Qt's event loop runs on.
-    void (*onChange)(GSettings*, gchar*, gpointer) = [](GSettings* settings, gchar*,
-                                                        gpointer self) {
-        auto* setting = static_cast<ReduceMotionSetting*>(self);
+    gsettings = (*module)->watch(schemaName, keyName, [this](bool animations) {
         // Once the portal answered it is the one source; it reports the same key itself.
-        if (setting->source_ != Source::portal)
-            setting->apply(!g_settings_get_boolean(settings, keyName), Source::gsettings);
-    };
-    gsettings->handler = g_signal_connect_data(gsettings->settings, "changed::enable-animations",
-                                               reinterpret_cast<GCallback>(onChange), this, nullptr,
-                                               GConnectFlags{});
-    apply(!g_settings_get_boolean(gsettings->settings, keyName), Source::gsettings);
+        if (source_ != Source::portal)
+            apply(!animations, Source::gsettings);
+    });
+    if (gsettings)
+        apply(!gsettings->value(), Source::gsettings);
 }
 
 void ReduceMotionSetting::startPortal(QDBusConnection bus) {
-    if (!bus.isConnected())
-        return;
     // QtDBus matches the slot's argument types by their registered meta-types; QDBusVariant's
     // is registered lazily on QtDBus's own thread, so a connect that comes first would fail.
     qRegisterMetaType<QDBusVariant>();
@@ -103,8 +73,11 @@ void ReduceMotionSetting::startPortal(QDBusConnection bus) {
             [this](QDBusPendingCallWatcher* call) {
                 call->deleteLater();
                 const QDBusPendingReply<QDBusVariant> reply = *call;
-                // No portal, or one without this key: GSettings (or the default) stands.
-                if (!reply.isError())
+                // No portal, or one without this key: GSettings, else the default. GSettings is
+                // read only then, so a desktop with a portal never maps GIO.
+                if (reply.isError())
+                    readGSettings();
+                else
                     applyPortalValue(reply.argumentAt(0));
             });
 }

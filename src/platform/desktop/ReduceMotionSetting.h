@@ -7,10 +7,13 @@
 
 #include <memory>
 
+class BooleanSettingWatch;
+
 // The desktop's "reduce animations" choice, read once and kept up to date, so asking for it
 // costs nothing: the desktop portal's Settings interface over the session bus when a portal
-// answers, else GNOME's `org.gnome.desktop.interface enable-animations` through GSettings when
-// that schema is installed, else not reduced. Nothing here ever waits for the bus.
+// answers, else GNOME's `org.gnome.desktop.interface enable-animations` through GSettings (the
+// GSettings module) when that schema is installed, else not reduced. Nothing here ever waits for
+// the bus.
 class ReduceMotionSetting final : public QObject {
     Q_OBJECT
 
@@ -20,8 +23,8 @@ public:
     // The process's one setting, made on first use on the GUI thread.
     static ReduceMotionSetting& system();
 
-    // Reads GSettings at once and asks the portal on `bus` without waiting for its answer; a
-    // bus that is not connected leaves GSettings alone.
+    // Asks the portal on `bus` without waiting for its answer, and reads GSettings once it
+    // has none; without a connected bus reads GSettings at once.
     explicit ReduceMotionSetting(QDBusConnection bus, QObject* parent = nullptr);
     ~ReduceMotionSetting() override;
 
@@ -37,15 +40,12 @@ private slots:
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
-    struct GSettingsWatch;
-    friend struct GSettingsWatch;
-
     void startPortal(QDBusConnection bus);
     void readGSettings();
     void applyPortalValue(const QVariant& value);
     void apply(bool reduced, Source source);
 
-    std::unique_ptr<GSettingsWatch> gsettings;
+    std::unique_ptr<BooleanSettingWatch> gsettings;
     bool reduced_ = false;
     Source source_ = Source::none;
 };

@@ -100,6 +100,10 @@ AppDelegate::~AppDelegate() {
     // The tray menu is no child of a widget; the icon goes first so it never shows a dead menu.
     delete trayIcon_;
     trayIcon_ = nullptr;
+    // Emptied while it is still a whole QMenu: only its own action handling gives back the
+    // platform's items for its actions (the D-Bus tray's), which its destructor leaves behind.
+    if (trayMenu_)
+        trayMenu_->clear();
 }
 
 void AppDelegate::launch() {

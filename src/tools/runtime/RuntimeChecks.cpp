@@ -10,7 +10,7 @@
 #include "overlay/desktop/DesktopOverlayController.h"
 #include "platform/ScreenSpace.h"
 #include "platform/SystemScreens.h"
-#include "platform/audio/AudioPurrPlayer.h"
+#include "platform/audio/SystemAudio.h"
 #include "tools/common/BlankAwareCapture.h"
 #include "tools/common/EventPump.h"
 #include "tools/common/SettingsChange.h"
@@ -321,7 +321,7 @@ void Run::modelIntegration() {
               !model.wiggleStarted(),
           "model integration");
 
-    check("synthesized-audio-decodes", AudioPurrPlayer::canDecode(PurrAudio::wavData()),
+    check("synthesized-audio-decodes", SystemAudio::canDecode(PurrAudio::wavData()),
           "WAV decoding only; no audio played");
     {
         AnimalPanel fresh;
