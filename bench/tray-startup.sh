@@ -23,10 +23,21 @@
 # bit a pixel kept for the pack's hit test and the language menu sized without the CJK face):
 #   before 72.2 MiB (24.2 anonymous, 45.1 file-backed, 2.8 shared), the same after 3 rounds;
 #   after  54.1 MiB (12.7 anonymous, 41.4 file-backed, 0.0 shared), the same after 3 rounds.
-# What stays file-backed beyond the floor is mostly libraries linked for work that comes later or
-# never: OpenCV and its LAPACK for the cutout (3.4 MiB), GIO for the reduce-motion setting
+# What stayed file-backed beyond the floor was mostly libraries linked for work that comes later
+# or never: OpenCV and its LAPACK for the cutout (3.4 MiB), GIO for the reduce-motion setting
 # (2.5), libheif and its codecs (1.8), libzip with libcrypto (1.7), Qt Multimedia with the
-# audio libraries (1.4), Qt Network with Kerberos (1.0).
+# audio libraries (1.4), Qt Network with Kerberos (1.0). They are run-time modules now, opened
+# when a feature first needs one; side by side, three runs of each build alternating, 2 rounds,
+# floor 29.6-29.7 MiB (3.2 anonymous, 25.1-25.2 file-backed, 1.3 shared):
+#   before 53.6-53.9 MiB (12.5-12.8 anonymous, 41.0-41.2 file-backed), the same after 2 rounds;
+#   after  43.6-43.8 MiB (10.5-10.6 anonymous, 33.1-33.2 file-backed), the same after 2 rounds.
+# This desktop has no desktop portal, so the reduce-motion setting still opens the GSettings
+# module and GIO with dconf stays mapped (2.1 MiB of the figure); with a portal it never is.
+# The settings window mapped, in alternating pairs (before / after, the floor's beside each):
+# 336 / 333 ms (105 / 75), 329 / 428 (72 / 123), 393 / 698 (121 / 141): no change beyond what
+# the machine's load moves.
+# Of the rest beyond the floor (smaps), the heap holds the pack's frames as PNG (about 3.4 MiB,
+# normalised at zlib level 2), and `dozel` itself maps 2.1 MiB.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -93,13 +93,11 @@ protected:
                        layout.frame.y() + layout.frame.height() - 150});
     }
 
-    // Moves the pointer, waits until the panel's pointer timer has decided, clicks.
     void clickAfterSample(QPoint point, bool panelTakesIt) {
-        ASSERT_TRUE(session->xdotool(
-            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
-        ASSERT_TRUE(waitFor([&] { return controller->clickThrough() == !panelTakesIt; }))
+        ASSERT_TRUE(DesktopTest::clickAfterSample(
+            point, static_cast<xcb_window_t>(controller->panel()->winId()),
+            [&] { return controller->clickThrough(); }, panelTakesIt))
             << point.x() << ", " << point.y();
-        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
     }
 
     QTemporaryDir folder;
@@ -249,10 +247,9 @@ TEST(CompactBreakOnDesktop, CardIsCutToItsPixelsAndOnlyItsStripAndAnimalTakeClic
     EXPECT_NE(screen.pixel(strip), below.colour.rgb());
 
     const auto clickAfterSample = [&](QPoint point, bool panelTakesIt) {
-        ASSERT_TRUE(session->xdotool(
-            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())}));
-        ASSERT_TRUE(waitFor([&] { return controller.clickThrough() == !panelTakesIt; }));
-        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(DesktopTest::clickAfterSample(
+            point, static_cast<xcb_window_t>(controller.panel()->winId()),
+            [&] { return controller.clickThrough(); }, panelTakesIt));
     };
     clickAfterSample(card.topLeft() + QPoint(2, 2), false);
     ASSERT_TRUE(waitFor([&] { return below.clicks == 1; }));

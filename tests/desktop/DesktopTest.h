@@ -53,4 +53,19 @@ inline bool clickAt(QPoint global) {
                              QStringLiteral("1")});
 }
 
+// Moves the pointer to a global position and clicks there once the panel's pointer timer has
+// decided (`clickThrough` tells what it decided) and the server has the panel's input where the
+// click goes: the decision may still stand from where the pointer came from, and without a
+// compositor the cut dissolves in as the panel enters.
+inline bool clickAfterSample(QPoint global, xcb_window_t panel,
+                             const std::function<bool()>& clickThrough, bool panelTakesIt) {
+    return session->xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+                             QString::number(global.y())}) &&
+           waitFor([&] {
+               return clickThrough() == !panelTakesIt &&
+                      (session->pointer().window == panel) == panelTakesIt;
+           }) &&
+           session->xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
 } // namespace DesktopTest

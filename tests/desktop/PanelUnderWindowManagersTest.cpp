@@ -149,9 +149,8 @@ protected:
     }
 
     void clickAfterSample(QPoint point, bool panelTakesIt) {
-        ASSERT_TRUE(moveTo(point));
-        ASSERT_TRUE(waitFor([&] { return controller->clickThrough() == !panelTakesIt; }));
-        ASSERT_TRUE(session->xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(DesktopTest::clickAfterSample(
+            point, panelWindow(), [&] { return controller->clickThrough(); }, panelTakesIt));
     }
 
     // The animal answers a click where it is drawn: it wiggles, and nothing reaches below.

@@ -23,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -338,6 +339,22 @@ public:
         const xcb_window_t focus = reply ? reply->focus : 0;
         std::free(reply);
         return focus;
+    }
+
+    // Where the server has the pointer, and the child of the root it is over: the window a
+    // click now goes to, as the windows' stacking and input shapes stand at the server.
+    struct Pointer {
+        QPoint position{-1, -1};
+        xcb_window_t window = XCB_NONE;
+    };
+    Pointer pointer() const {
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, rootWindow), nullptr);
+        Pointer pointer;
+        if (reply)
+            pointer = {QPoint(reply->root_x, reply->root_y), reply->child};
+        std::free(reply);
+        return pointer;
     }
 
     xcb_atom_t intern(const char* name) const {

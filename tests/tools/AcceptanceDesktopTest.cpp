@@ -82,19 +82,10 @@ QStringList at(QPoint point) {
     return {QString::number(point.x()), QString::number(point.y())};
 }
 
-// Where the server has the pointer now.
-QPoint pointer(const DesktopSession& desktop) {
-    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
-        xcb_query_pointer_reply(desktop.x(), xcb_query_pointer(desktop.x(), desktop.root()),
-                                nullptr),
-        &std::free);
-    return reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
-}
-
 // Moves the pointer and returns once the server has it there. `--sync` waits for the pointer
 // to move, so it would wait out the tool's whole timeout when the pointer is already there.
 void moveTo(DesktopSession& desktop, QPoint point) {
-    if (pointer(desktop) != point)
+    if (desktop.pointer().position != point)
         desktop.xdotool(QStringList{"mousemove", "--sync"} + at(point));
 }
 
