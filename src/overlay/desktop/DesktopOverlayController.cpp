@@ -73,14 +73,7 @@ void DesktopOverlayController::present() {
         return;
     if (screens_().empty())
         return;
-    auto* panel = new AnimalPanel;
-    panel_ = panel;
-    clickThrough_ = true; // the panel is made click-through
-    input_ = QRegion();
-    shape_ = QRegion();
-    // The window manager reads these when the window is first mapped.
-    panel->winId();
-    platform_.panel->prepare(*panel);
+    AnimalPanel* panel = makePanel(!cutsScreenPanel());
     reposition(true);
     if (panel_ != panel || (!layout_ && !screenLayout_))
         return;
@@ -102,6 +95,39 @@ void DesktopOverlayController::present() {
     connect(timer, &QTimer::timeout, this, &DesktopOverlayController::timerFired);
     timer->start();
     pointerTimer_ = timer;
+}
+
+bool DesktopOverlayController::cutsScreenPanel() const {
+    // The compact card, which only the tools show, keeps its translucent panel either way.
+    return style_ == DesktopOverlayStyle::screen && !platform_.panel->compositorActive();
+}
+
+AnimalPanel* DesktopOverlayController::makePanel(bool translucent) {
+    auto* panel = new AnimalPanel(translucent);
+    panel_ = panel;
+    clickThrough_ = true; // the panel is made click-through
+    input_ = QRegion();
+    shape_ = QRegion();
+    shapedBefore_ = false;
+    // The window manager reads these when the window is first mapped.
+    panel->winId();
+    platform_.panel->prepare(*panel);
+    return panel;
+}
+
+void DesktopOverlayController::replacePanel(bool translucent) {
+    // The old panel shows until the new one, cut before it is shown, takes its place.
+    const QPointer<AnimalPanel> old = panel_;
+    AnimalPanel* panel = makePanel(translucent);
+    reposition(false);
+    if (panel_ == panel) {
+        panel->show();
+        updatePointer(platform_.pointer());
+    }
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void DesktopOverlayController::timerFired() {
@@ -293,6 +319,14 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
     if (!panel_)
         return;
     const bool shaping = !platform_.panel->compositorActive();
+    // A shown screen panel's depth follows the compositor: it gives way to a new panel, placed
+    // and cut before it shows. One not shown yet was made for the desktop as it was a moment
+    // ago, and is replaced at the next check should that have changed since.
+    if (style_ == DesktopOverlayStyle::screen && panel_->isVisible() &&
+        panel_->translucent() == shaping) {
+        replacePanel(!shaping);
+        return;
+    }
     if (shaping == shaping_ && !newContent)
         return;
     shaping_ = shaping;
