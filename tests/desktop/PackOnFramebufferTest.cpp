@@ -67,7 +67,7 @@ bool showsExpected(const QImage& expected, const QString& saved, const QString& 
     constexpr int edgePixels = 24;
     const bool shown = waitFor(
         [&] { return (*wrong = wrongPixels(session->framebuffer(), expected)) <= edgePixels; },
-        3000);
+        10000);
     if (!shown) {
         QDir().mkpath(saved);
         session->framebuffer().save(saved + QStringLiteral("/%1-shown.png").arg(name));

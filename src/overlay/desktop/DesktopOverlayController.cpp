@@ -398,8 +398,21 @@ void DesktopOverlayController::renewShape(const QRegion& repaint) {
     }
     if (shape == shape_)
         return;
-    // One step on the screen: what leaves the cut goes first, then the new pixels, then what
-    // joins it, so no pixel of the panel shows before it is drawn or after it was cleared.
+    if (view && panel_->isVisible() && !panel_->translucent()) {
+        // At the screen's depth the window holds no pixels of its own (no background, nothing
+        // redirected): where the cut grows the screen goes on showing what is below until the
+        // repaint right after it, and where it shrinks the server has what is below redrawn.
+        // So one change of the cut, which makes the server recompute the window's clip once.
+        shape_ = shape;
+        platform_.panel->setShape(*panel_, shape);
+        if (!repaint.isEmpty())
+            view->repaint(repaint);
+        return;
+    }
+    // A window with an alpha channel is blended onto the screen from pixels of its own, which
+    // are stale where the cut grows. One step on the screen: what leaves the cut goes first,
+    // then the new pixels, then what joins it, so no pixel of the panel shows before it is drawn
+    // or after it was cleared.
     const QRegion kept = shape_ & shape;
     if (view && panel_->isVisible() && kept != shape_) {
         platform_.panel->setShape(*panel_, kept);
