@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-
 #include <benchmark/benchmark.h>
 
 // The model ticks five times a second, and while a break is on screen the overlay asks it where
