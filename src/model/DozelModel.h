@@ -201,6 +201,9 @@ public:
     QString catalogTitle(const QString& id) const;
     // The first frame of the imported pack's sleep clip; null when there is none.
     QImage importedSleepFrame() const;
+    // The imported photo (not its cutout) at most 132 pixels on its longer side, as the chips
+    // of the cats show theirs; null without a photo.
+    QImage photoThumbnail() const;
     // The built-in cat whose pack is the same as the imported one.
     std::optional<BuiltinCat> builtInTwinOfImportedPack() const;
     // The record that describes the model's animal state, with an optional other scale and

@@ -1,6 +1,7 @@
 // Which animal a break shows and how the user changes it. Every change saves the complete new
 // selection record first and touches the model only when that succeeded.
 #include "assets/catalog/CatCatalogLocation.h"
+#include "assets/io/ImageCodec.h"
 #include "assets/pack/BuiltinCats.h"
 #include "localization/L10n.h"
 #include "model/DozelModel.h"
@@ -12,6 +13,7 @@ namespace {
 const char* const stopBreakToChangeCat = "请先停止休息，再更换猫咪。";
 const char* const artworkMissing = "这只内置猫咪的素材不在本机，无法选择。";
 const char* const catNotChanged = "无法更换猫咪，原动物未变更。{0}";
+constexpr int chipPictureSide = 132;
 
 } // namespace
 
@@ -233,6 +235,17 @@ QString DozelModel::catalogTitle(const QString& id) const {
             return cat.displayName;
     }
     return id;
+}
+
+QImage DozelModel::photoThumbnail() const {
+    // Decoded small from the PNG: the chip shows it small, and the window showing it need not
+    // hold the photo decoded at full size while another animal is chosen.
+    if (!originalPNG_)
+        return {};
+    const auto image =
+        ImageCodec::decode(*originalPNG_, ImageFormat::png, chipPictureSide,
+                           double(AnimalPhoto::maximumSide) * AnimalPhoto::maximumSide);
+    return image ? *image : QImage();
 }
 
 QImage DozelModel::importedSleepFrame() const {

@@ -17,8 +17,8 @@ namespace {
 // A photo user's selection: the photo, its cutout (shown), and an imported pack not chosen.
 void storePhotoUser(Harness& h) {
     AnimalSelection selection;
-    selection.png = opaquePhoto().png;
-    selection.cutoutPNG = cutoutOf().png;
+    selection.png = opaquePhoto(320, 240).png;
+    selection.cutoutPNG = cutoutOf(320, 240).png;
     selection.useCutout = true;
     selection.animation = makePack(h.path("packs")).archive();
     ASSERT_TRUE(AnimalStore(h.storePath()).save(selection).has_value());
@@ -52,12 +52,17 @@ TEST(ModelHeldAnimal, BetweenBreaksOnlyWhatIsPersistedStaysAndTheNextBreakShowsT
     h.model->selectPhotoEffect(PhotoEffect::roam);
     const auto record = AnimalStore(h.storePath()).load();
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->png, opaquePhoto().png);
-    EXPECT_EQ(record->cutoutPNG, cutoutOf().png);
+    EXPECT_EQ(record->png, opaquePhoto(320, 240).png);
+    EXPECT_EQ(record->cutoutPNG, cutoutOf(320, 240).png);
     EXPECT_EQ(record->animation, imported.archive());
     EXPECT_TRUE(record->useCutout);
+    // The chips show the photo and the pack small, without decoding either whole.
     EXPECT_EQ(h.model->animalChoices().back(), AnimalSource::importedAnimation());
     EXPECT_FALSE(h.model->importedSleepFrame().isNull());
+    const QImage chip = h.model->photoThumbnail();
+    EXPECT_EQ(chip.size(), QSize(132, 99));
+    EXPECT_TRUE(original.isDetached());
+    EXPECT_TRUE(imported.frames().isDetached());
 
     h.model->callCat();
     ASSERT_NE(h.model->displayedPhoto(), nullptr);
