@@ -15,7 +15,8 @@
 #   bench/tray-startup.sh [dozel executable] [rounds] [bare_tray executable]
 #
 # Defaults: the optimised build (build/bench/..., else build/release/...), 3 rounds; each CPU
-# figure is taken over BENCH_SECONDS (default 20) seconds. A round of demo breaks is about 33 s.
+# figure is taken over BENCH_SECONDS (default 20) seconds; the resident memory with the windows
+# closed BENCH_SETTLE (default 32) seconds after they closed. A round of demo breaks is about 33 s.
 # Run a build without sanitizers: ASan's shadow memory would be counted as resident memory.
 #
 # Resident with the windows opened and closed, beside the floor's 29.7 MiB, one loaded machine,
@@ -52,6 +53,7 @@ rounds="${2:-3}"
 floor="${3:-$root/build/bench/bench/bare_tray}"
 [[ -x "$floor" ]] || { echo "no bare_tray executable; build the bench preset first" >&2; exit 1; }
 seconds="${BENCH_SECONDS:-20}"
+settle="${BENCH_SETTLE:-32}"
 
 work="$(mktemp -d)"
 pids=()
@@ -166,7 +168,9 @@ until_true 1000 animal_up || { echo "the animal window did not open" >&2; exit 1
 sleep 1
 read -r animal_cpu animal_cpu_x < <(cpu_over "$app")
 hide_windows "$(animal_id)"
-sleep 2
+# Between breaks is minutes to hours: measured once the thread pool's idle threads, which end 30 s
+# after their last task (the windows' previews load on them), are gone.
+sleep "$settle"
 closed_rss="$(rss_kib "$app")"
 read -r closed_anon closed_file closed_shmem < <(rss_parts "$app")
 read -r tray_cpu tray_cpu_x < <(cpu_over "$app")
