@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -257,8 +258,16 @@ void cutoutRobustness(benchmark::State& state, EvaluationPhoto photo) {
         const AnimalPhoto input = photoOf(large);
         for (int run = 0; run < 3; ++run) {
             const double before = processCpuMilliseconds();
-            benchmark::DoNotOptimize(BackgroundRemoval::remove(input));
+            const auto cut = BackgroundRemoval::remove(input);
             const double spent = processCpuMilliseconds() - before;
+            // A refusal did the whole segmentation, so its time counts; any other failure (the
+            // engine's module not found beside the program, say) did none of it.
+            const auto* error = cut ? nullptr : std::get_if<BackgroundRemovalError>(&cut.error());
+            if (!cut && !(error && *error == BackgroundRemovalError::noForeground())) {
+                state.SkipWithError(qPrintable(BackgroundRemoval::describe(cut.error())));
+                return;
+            }
+            benchmark::DoNotOptimize(cut);
             fastest = run == 0 ? spent : std::min(fastest, spent);
         }
     }

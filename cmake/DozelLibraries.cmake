@@ -79,6 +79,19 @@ function(dozel_add_module name)
   set_property(GLOBAL APPEND PROPERTY DOZEL_MODULES ${name})
 endfunction()
 
+# dozel_add_module_program(<name> SOURCES <sources>... LINK <targets>...): a small program that
+# `dozel` runs when a feature needs a library only for a moment (RuntimeModule::program), so the
+# library never maps into `dozel` at all. Built and installed like the modules.
+function(dozel_add_module_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE dozel_build_flags ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${DOZEL_MODULE_DIR}" AUTOMOC OFF)
+  add_dependencies(${name} dozel-layer-check)
+  install(TARGETS ${name} RUNTIME DESTINATION lib/dozel)
+  set_property(GLOBAL APPEND PROPERTY DOZEL_MODULES ${name})
+endfunction()
+
 # dozel_modules_beside(<target>): links every module next to an executable outside the folder of
 # `dozel` (a test, a benchmark, a fuzz target), where the loader looks for them first.
 function(dozel_modules_beside target)

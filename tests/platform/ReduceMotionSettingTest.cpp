@@ -6,7 +6,11 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #undef signals
 #include <gio/gio.h>
@@ -14,6 +18,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,7 +67,8 @@ public slots:
     }
 };
 
-// A private session bus for the duration of a test.
+// A private session bus for the duration of a test; the services it starts get this process's
+// environment as it is then.
 class PrivateBus {
 public:
     PrivateBus() {
@@ -89,25 +95,94 @@ private:
     QProcess daemon;
 };
 
+// GSettings kept by dconf in a private configuration folder, as on a desktop without a portal:
+// `gsettings` writes through dconf's service, which a private bus starts and which announces
+// each write on that bus; the program Dozel runs reads the folder. For the duration of a test
+// this process's environment points there too (the program inherits it).
+class PrivateDconf {
+public:
+    PrivateDconf() {
+        QDir(folder.path()).mkpath(QStringLiteral("config"));
+        QDir(folder.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND"})
+            saved.emplace_back(name, qgetenv(name));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.filePath(QStringLiteral("runtime"))));
+        qputenv("GSETTINGS_BACKEND", "dconf");
+    }
+    ~PrivateDconf() {
+        for (const auto& [name, value] : saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+
+    // Writes the key the way a settings panel does; false when `gsettings` failed.
+    bool setAnimations(const QString& busAddress, bool enabled) const {
+        QProcess write;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        write.setProcessEnvironment(environment);
+        write.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.interface"),
+                     QStringLiteral("enable-animations"),
+                     enabled ? QStringLiteral("true") : QStringLiteral("false")});
+        return write.waitForFinished(30'000) && write.exitStatus() == QProcess::NormalExit &&
+               write.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir folder;
+    std::vector<std::pair<const char*, QByteArray>> saved;
+};
+
 } // namespace
 
 TEST(ReduceMotionSettingTest, FollowsGSettingsWhenNoPortalAnswers) {
     if (!schemaInstalled())
         GTEST_SKIP() << "the GNOME interface schema is not installed";
-    setAnimations(true);
-    ReduceMotionSetting setting(noBus());
-    EXPECT_EQ(setting.source(), ReduceMotionSetting::Source::gsettings);
-    EXPECT_FALSE(setting.reduced());
+    PrivateDconf dconf;
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon did not start";
+    ASSERT_TRUE(dconf.setAnimations(bus.address, false));
 
+    // Before any answer the setting is the default; the program's answer comes later.
+    QDBusConnection client = bus.connect(QStringLiteral("client"));
+    const auto disconnect =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("client")); });
+    ReduceMotionSetting setting(client);
+    EXPECT_FALSE(setting.reduced());
+    ASSERT_TRUE(waitFor([&] { return setting.reduced(); }));
+    EXPECT_EQ(setting.source(), ReduceMotionSetting::Source::gsettings);
+
+    // Each change is heard from dconf's announcement and read again, once.
     std::vector<bool> changes;
     QObject::connect(&setting, &ReduceMotionSetting::changed,
                      [&](bool reduced) { changes.push_back(reduced); });
-    setAnimations(false);
-    ASSERT_TRUE(waitFor([&] { return setting.reduced(); }));
-    EXPECT_EQ(changes, std::vector<bool>{true});
-
-    setAnimations(true);
+    ASSERT_TRUE(dconf.setAnimations(bus.address, true));
     ASSERT_TRUE(waitFor([&] { return !setting.reduced(); }));
+    ASSERT_TRUE(dconf.setAnimations(bus.address, false));
+    ASSERT_TRUE(waitFor([&] { return setting.reduced(); }));
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST(ReduceMotionSettingTest, ReadsGSettingsOnceWithoutABus) {
+    if (!schemaInstalled())
+        GTEST_SKIP() << "the GNOME interface schema is not installed";
+    PrivateDconf dconf;
+    {
+        PrivateBus writer;
+        ASSERT_FALSE(writer.address.isEmpty()) << "dbus-daemon did not start";
+        ASSERT_TRUE(dconf.setAnimations(writer.address, false));
+    }
+    ReduceMotionSetting setting(noBus());
+    ASSERT_TRUE(waitFor([&] { return setting.reduced(); }));
+    EXPECT_EQ(setting.source(), ReduceMotionSetting::Source::gsettings);
 }
 
 TEST(ReduceMotionSettingTest, PrefersThePortalAndFollowsItsSignal) {

@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 // The tray application maps the libraries of its heavy capabilities (the cutout, HEIF, archives,
-// https, sound, GSettings) only when a feature first needs one: they are neither linked to
-// `dozel` nor opened at start-up.
+// https, sound) only when a feature first needs one: they are neither linked to `dozel` nor
+// opened at start-up. GIO never maps: with a desktop portal the reduce-motion setting needs no
+// GSettings, and without one a program of its own reads it.
 namespace {
 
 using namespace DesktopTest;
@@ -28,15 +29,20 @@ public slots:
     }
 };
 
-TEST(DeferredLibrariesDesktopTest, NoneIsMappedByTheTrayAndItsSettingsWindow) {
+class DeferredLibrariesDesktopTest : public testing::TestWithParam<bool> {};
+
+TEST_P(DeferredLibrariesDesktopTest, NoneIsMappedByTheTrayAndItsSettingsWindow) {
+    const bool withPortal = GetParam();
     ShellDesktop desktop({.windowManager = true, .xembedTray = true});
     ASSERT_TRUE(desktop.isReady());
     QDBusConnection service =
         QDBusConnection::connectToBus(desktop.busAddress(), QStringLiteral("portal"));
     FakePortal portal;
-    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-    ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                       QDBusConnection::ExportAllSlots));
+    if (withPortal) {
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                           &portal, QDBusConnection::ExportAllSlots));
+    }
 
     QProcess& dozel = desktop.launch({});
     ASSERT_TRUE(waitFor([&] {
@@ -45,8 +51,8 @@ TEST(DeferredLibrariesDesktopTest, NoneIsMappedByTheTrayAndItsSettingsWindow) {
         });
         return settings && desktop.isViewable(settings->id);
     })) << dozel.readAllStandardError().constData();
-    // The portal's answer has arrived once the settings window shows; a moment more for
-    // anything started after the first paint.
+    // The portal's answer (or its absence) has arrived once the settings window shows; a moment
+    // more for anything started after the first paint, such as reading GSettings.
     QElapsedTimer settle;
     settle.start();
     waitFor([&] { return settle.elapsed() > 1000; });
@@ -58,11 +64,16 @@ TEST(DeferredLibrariesDesktopTest, NoneIsMappedByTheTrayAndItsSettingsWindow) {
     for (const char* library :
          {"libopencv_", "liblapack", "libheif", "libzip", "libcrypto", "libgio-2.0",
           "libQt6Multimedia", "libpulse", "libQt6Network", "libkrb5", "dozel-cutout", "dozel-heif",
-          "dozel-archive", "dozel-https", "dozel-audio", "dozel-gsettings"})
+          "dozel-archive", "dozel-https", "dozel-audio", "libdconfsettings"})
         EXPECT_FALSE(mapped.contains(library)) << library;
 
     QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DeferredLibrariesDesktopTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "withAPortal" : "withoutAPortal";
+                         });
 
 } // namespace
 

@@ -65,4 +65,17 @@ std::expected<QFunctionPointer, ModuleError> entry(const char* name, const char*
         QStringLiteral("%1 is in none of %2").arg(fileName, searched.join(QStringLiteral(", ")))});
 }
 
+std::expected<QString, ModuleError> program(const char* name) {
+    const QString module = QString::fromUtf8(name);
+    const QStringList searched = folders();
+    for (const QString& folder : searched) {
+        const QFileInfo file(QDir(folder).filePath(module));
+        if (file.isFile() && file.isExecutable())
+            return file.absoluteFilePath();
+    }
+    return std::unexpected(ModuleError{
+        ModuleError::Kind::missing, module,
+        QStringLiteral("%1 is in none of %2").arg(module, searched.join(QStringLiteral(", ")))});
+}
+
 } // namespace RuntimeModule

@@ -27,11 +27,13 @@ struct ModuleError {
     bool operator==(const ModuleError&) const = default;
 };
 
-// The heavy capabilities (the cutout engine, HEIF decoding, archive reading, https, sound, the
-// GSettings watch) live in modules of their own, opened the first time a feature needs one, so
-// the process maps their libraries only then. Each module exports one function, its entry
-// point, that returns its interface: a struct of function pointers declared beside the feature
-// that uses it, with the module's file name and entry point as `moduleName` and `entryPoint`:
+// The heavy capabilities (the cutout engine, HEIF decoding, archive reading, https, sound) live
+// in modules of their own, opened the first time a feature needs one, so the process maps their
+// libraries only then. What is needed only for a moment (reading a GSettings key) is a program
+// beside them instead, run when needed, so its libraries never map into the process at all. Each
+// module exports one function, its entry point, that returns its interface: a struct of function
+// pointers declared beside the feature that uses it, with the module's file name and entry point as
+// `moduleName` and `entryPoint`:
 //
 //     auto heif = RuntimeModule::load<HeifModule>();  // std::expected<const HeifModule*, ...>
 //
@@ -46,6 +48,9 @@ QStringList folders();
 
 // The entry point `entryPoint` of the module `name`, opened on first use.
 std::expected<QFunctionPointer, ModuleError> entry(const char* name, const char* entryPoint);
+
+// The path of the program `name` in the first module folder that holds it as an executable file.
+std::expected<QString, ModuleError> program(const char* name);
 
 template <class Interface>
 std::expected<const Interface*, ModuleError> load() {

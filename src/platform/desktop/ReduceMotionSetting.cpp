@@ -1,12 +1,14 @@
 #include "platform/desktop/ReduceMotionSetting.h"
 
 #include "assets/io/RuntimeModule.h"
-#include "platform/desktop/GSettingsModule.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QProcess>
+
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,10 @@ constexpr char keyName[] = "enable-animations";
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+// The key's path in dconf, and dconf's announcement of every write, from whichever writer
+// service and path.
+const QString dconfKeyPath = QStringLiteral("/org/gnome/desktop/interface/enable-animations");
+const QString dconfInterface = QStringLiteral("ca.desrt.dconf.Writer");
 
 // The portal's Read wraps the value in one variant more than its signal does.
 QVariant unwrapped(QVariant value) {
@@ -35,28 +41,77 @@ ReduceMotionSetting& ReduceMotionSetting::system() {
 }
 
 ReduceMotionSetting::ReduceMotionSetting(QDBusConnection bus, QObject* parent)
-    : QObject(parent) {
-    if (bus.isConnected())
-        startPortal(std::move(bus));
+    : QObject(parent)
+    , bus_(std::move(bus)) {
+    if (bus_.isConnected())
+        startPortal(bus_);
     else
         readGSettings();
 }
 
-ReduceMotionSetting::~ReduceMotionSetting() = default;
+ReduceMotionSetting::~ReduceMotionSetting() {
+    if (gsettingsRead_) {
+        gsettingsRead_->disconnect(this);
+        gsettingsRead_->kill();
+        gsettingsRead_->waitForFinished(1000);
+    }
+}
 
 void ReduceMotionSetting::readGSettings() {
-    // Without the module the setting stays "not reduced", as without the schema.
-    const auto module = RuntimeModule::load<GSettingsModule>();
-    if (!module)
+    // Without the program the setting stays "not reduced", as without the schema.
+    const auto program = RuntimeModule::program("dozel-gsettings");
+    if (!program)
         return;
-    // Delivered by the GLib main context that Qt's event loop runs on.
-    gsettings = (*module)->watch(schemaName, keyName, [this](bool animations) {
-        // Once the portal answered it is the one source; it reports the same key itself.
-        if (source_ != Source::portal)
-            apply(!animations, Source::gsettings);
+    gsettingsProgram_ = *program;
+    if (bus_.isConnected())
+        bus_.connect(QString(), QString(), dconfInterface, QStringLiteral("Notify"), this,
+                     SLOT(dconfNotified(QString, QStringList, QString)));
+    startGSettingsRead();
+}
+
+void ReduceMotionSetting::startGSettingsRead() {
+    // One read at a time; a change announced during one is read once it ends.
+    if (gsettingsRead_) {
+        readAgain_ = true;
+        return;
+    }
+    gsettingsRead_ = new QProcess(this);
+    gsettingsRead_->setStandardErrorFile(QProcess::nullDevice());
+    connect(gsettingsRead_, &QProcess::finished, this, &ReduceMotionSetting::gsettingsReadFinished);
+    connect(gsettingsRead_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            gsettingsReadFinished();
     });
-    if (gsettings)
-        apply(!gsettings->value(), Source::gsettings);
+    gsettingsRead_->start(gsettingsProgram_,
+                          {QString::fromLatin1(schemaName), QString::fromLatin1(keyName)});
+}
+
+void ReduceMotionSetting::gsettingsReadFinished() {
+    QProcess* read = std::exchange(gsettingsRead_, nullptr);
+    const bool answered = read->exitStatus() == QProcess::NormalExit && read->exitCode() == 0;
+    const QByteArray value = read->readAllStandardOutput().trimmed();
+    read->deleteLater();
+    // Once the portal answered it is the one source; it reports the same key itself.
+    if (answered && source_ != Source::portal) {
+        if (value == "true")
+            apply(false, Source::gsettings);
+        else if (value == "false")
+            apply(true, Source::gsettings);
+    }
+    if (std::exchange(readAgain_, false))
+        startGSettingsRead();
+}
+
+void ReduceMotionSetting::dconfNotified(const QString& prefix, const QStringList& changes,
+                                        const QString&) {
+    // A change names the key itself, or a folder of keys that holds it (a reset of a folder).
+    for (const QString& change : changes) {
+        const QString path = prefix + change;
+        if (path == dconfKeyPath || (path.endsWith(u'/') && dconfKeyPath.startsWith(path))) {
+            startGSettingsRead();
+            return;
+        }
+    }
 }
 
 void ReduceMotionSetting::startPortal(QDBusConnection bus) {
