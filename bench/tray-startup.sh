@@ -18,6 +18,11 @@
 # figure is taken over BENCH_SECONDS (default 20) seconds; the resident memory with the windows
 # closed BENCH_SETTLE (default 32) seconds after they closed. A round of demo breaks is about 33 s.
 # Run a build without sanitizers: ASan's shadow memory would be counted as resident memory.
+# BENCH_ANIMAL=photo makes the animal a photo with its cutout shown (BENCH_PHOTO, by default
+# bench/data/cutout/chelsea.jpg, cut out by the executable's own --remove-background), put in
+# the fresh home's selection file; demo mode stores nothing, so the demo timings go into the
+# stored settings instead. BENCH_SMAPS=DIR keeps /proc/PID/smaps of both programs, taken with the
+# windows closed, as DIR/dozel.smaps and DIR/floor.smaps, for a per-mapping comparison.
 #
 # Resident with the windows opened and closed, beside the floor's 29.7 MiB, one loaded machine,
 # the program before closed windows were deleted and after (with the ground's tile dropped, one
@@ -128,12 +133,34 @@ until_true 3000 docked "$bare_class" && floor_tray_ms=$(($(now_ms) - start))
 until_true 3000 window_up && floor_window_ms=$(($(now_ms) - start))
 sleep 2
 floor_rss="$(rss_kib "$bare")"
+[[ -n "${BENCH_SMAPS:-}" ]] && cat "/proc/$bare/smaps" > "$BENCH_SMAPS/floor.smaps"
 read -r floor_anon floor_file floor_shmem < <(rss_parts "$bare")
 read -r floor_cpu floor_cpu_x < <(cpu_over "$bare")
 kill "$bare"
 wait "$bare" 2>/dev/null || true
 
 # --- Dozel, in demo timings (10 s focus, 20 s break) so that rounds come quickly ---
+animal="${BENCH_ANIMAL:-pack}"
+mode=(--demo)
+if [[ "$animal" == photo ]]; then
+  photo="${BENCH_PHOTO:-$root/bench/data/cutout/chelsea.jpg}"
+  "$dozel" --remove-background "$photo" "$work/cutout.png" >/dev/null
+  mkdir -p "$XDG_DATA_HOME/Dozel" "$XDG_CONFIG_HOME/Dozel"
+  # The photo's own bytes stand in the record as they came (the model decodes any photo type
+  # there and keeps its PNG); the cutout has the decoded photo's size, so it is accepted.
+  python3 - "$photo" "$work/cutout.png" "$XDG_DATA_HOME/Dozel/animal.json" <<'EOF'
+import base64, json, sys
+def read(path):
+    with open(path, 'rb') as file:
+        return base64.b64encode(file.read()).decode()
+with open(sys.argv[3], 'w') as out:
+    json.dump({'png': read(sys.argv[1]), 'cutoutPNG': read(sys.argv[2]), 'useCutout': True}, out)
+EOF
+  printf '%s\n' '[General]' \
+    'dozel.settings.v1="@ByteArray({\"workSeconds\":10,\"breakSeconds\":20,\"autoRestart\":false,\"completeBreak\":false,\"soundEnabled\":true})"' \
+    > "$XDG_CONFIG_HOME/Dozel/Dozel.ini"
+  mode=()
+fi
 class="$(basename "$dozel")"
 settings_id() { window_id "$class" '"Dozel": .* 656x536'; }
 animal_id() { window_id "$class" '560x700'; }
@@ -152,7 +179,7 @@ hide_windows() {
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 start="$(now_ms)"
-"$dozel" --demo &
+"$dozel" "${mode[@]}" &
 app=$!
 pids+=("$app")
 until_true 3000 docked "$class" && tray_ms=$(($(now_ms) - start))
@@ -172,6 +199,7 @@ hide_windows "$(animal_id)"
 # after their last task (the windows' previews load on them), are gone.
 sleep "$settle"
 closed_rss="$(rss_kib "$app")"
+[[ -n "${BENCH_SMAPS:-}" ]] && cat "/proc/$app/smaps" > "$BENCH_SMAPS/dozel.smaps"
 read -r closed_anon closed_file closed_shmem < <(rss_parts "$app")
 read -r tray_cpu tray_cpu_x < <(cpu_over "$app")
 
@@ -204,7 +232,7 @@ done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 row() { printf '%-44s %14s %14s %8s\n' "$1" "$2" "$3" "$4"; }
-row "figure" "dozel" "floor" "ratio"
+row "figure (the animal: $animal)" "dozel" "floor" "ratio"
 row "tray icon docked" "${tray_ms} ms" "${floor_tray_ms} ms" "$(ratio "$tray_ms" "$floor_tray_ms")"
 row "settings window mapped" "${window_ms} ms" "${floor_window_ms} ms" "$(ratio "$window_ms" "$floor_window_ms")"
 row "resident after start-up (window open)" "$(mib "$started_rss")" "$(mib "$floor_rss")" "$(ratio "$started_rss" "$floor_rss")"

@@ -155,8 +155,8 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
             animalError_ = ModelTexts::withDetail("保存的照片无法载入；会继续尝试恢复动画。{0}",
                                                   failureText(photo.error()));
         } else {
+            originalPNG_ = photo->png;
             originalAnimalPhoto_ = *photo;
-            animalPhoto_ = *photo;
             if (selection.cutoutPNG) {
                 auto cutout = AnimalPhoto::decode(*selection.cutoutPNG);
                 std::optional<QString> failure;
@@ -168,10 +168,9 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
                     animalError_ =
                         ModelTexts::withDetail("保存的抠图无法载入，已保留原图。{0}", *failure);
                 } else {
+                    cutoutPNG_ = cutout->png;
                     cutoutAnimalPhoto_ = *cutout;
                     usingCutout_ = selection.useCutout;
-                    if (usingCutout_)
-                        animalPhoto_ = *cutout;
                 }
             }
         }
@@ -186,8 +185,10 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
         if (!pack)
             animalError_ = ModelTexts::withDetail("保存的动画无法载入，已回到原动物。{0}",
                                                   failureText(pack.error()));
-        else
+        else {
+            importedArchive_ = pack->archive();
             importedPack_ = std::move(*pack);
+        }
     }
 
     std::set<QString> installedIDs;
@@ -199,9 +200,9 @@ void DozelModel::restoreAnimal(const std::vector<InstalledCat>& cats) {
         animalSource_ = AnimalSource::builtIn(*builtIn);
     else if (selection.installedCatID && installedIDs.contains(*selection.installedCatID))
         animalSource_ = AnimalSource::installed(*selection.installedCatID);
-    else if (importedPack_ && selection.useAnimation)
+    else if (importedArchive_ && selection.useAnimation)
         animalSource_ = AnimalSource::importedAnimation();
-    else if (originalAnimalPhoto_)
+    else if (originalPNG_)
         animalSource_ = AnimalSource::photo();
     else
         animalSource_ = AnimalSource::builtIn(BuiltinCat::gingerPajama);

@@ -101,7 +101,7 @@ public:
     bool isTicking() const;
 
     // One step of the machine at the clock's instant, then expiry of the purr, pet and click
-    // marks.
+    // marks. In the last seconds before a break it makes what the break will show.
     void tick();
     void start();
     void pause();
@@ -172,6 +172,19 @@ public:
     }
     void setScreenPresentationSnapshot(std::optional<ScreenPresentationSnapshot> snapshot);
 
+    // --- What the model holds between breaks ----------------------------------------------------
+
+    // Lets go of the animal's decoded pictures while no break and no window shows it: the packs
+    // the built-in and catalog caches hold, the decoded photo and cutout, the imported pack's
+    // decoded frames. What the selection file persists (the PNGs, the imported archive) stays,
+    // and each picture is made again from it, or from its pack folder, when next asked for.
+    // Nothing goes while the animal is on screen or its break is only seconds away.
+    void releaseAnimal();
+    // Makes the current animal's pack and displayed photo, so that a break does not start by
+    // loading them. A chosen pack that no longer loads from its folder is reported here, once
+    // until the next release, in `animalError`; the break then shows the drawn cat.
+    void holdAnimal();
+
     // --- The animal choice -----------------------------------------------------------------------
 
     const AnimalSource& animalSource() const { return animalSource_; }
@@ -188,6 +201,9 @@ public:
     QString catalogTitle(const QString& id) const;
     // The first frame of the imported pack's sleep clip; null when there is none.
     QImage importedSleepFrame() const;
+    // The imported photo (not its cutout) at most 132 pixels on its longer side, as the chips
+    // of the cats show theirs; null without a photo.
+    QImage photoThumbnail() const;
     // The built-in cat whose pack is the same as the imported one.
     std::optional<BuiltinCat> builtInTwinOfImportedPack() const;
     // The record that describes the model's animal state, with an optional other scale and
@@ -208,9 +224,11 @@ public:
 
     // --- Photo, cutout and photo settings --------------------------------------------------------
 
-    const std::optional<AnimalPhoto>& animalPhoto() const { return animalPhoto_; }
-    const std::optional<AnimalPhoto>& originalAnimalPhoto() const { return originalAnimalPhoto_; }
-    const std::optional<AnimalPhoto>& cutoutAnimalPhoto() const { return cutoutAnimalPhoto_; }
+    // Decoded from their PNGs at the first call after `releaseAnimal`.
+    const std::optional<AnimalPhoto>& animalPhoto() const;
+    const std::optional<AnimalPhoto>& originalAnimalPhoto() const;
+    const std::optional<AnimalPhoto>& cutoutAnimalPhoto() const;
+    bool hasAnimalPhoto() const { return originalPNG_.has_value(); }
     bool usingCutout() const { return usingCutout_; }
     bool removingBackground() const { return removingBackground_; }
     bool importingAnimal() const { return importingAnimal_; }
@@ -251,7 +269,9 @@ public:
 
     // --- Animation pack import -------------------------------------------------------------------
 
-    const std::optional<AnimationPack>& importedPack() const { return importedPack_; }
+    // Decoded from its archive at the first call after `releaseAnimal`.
+    const std::optional<AnimationPack>& importedPack() const;
+    bool hasImportedPack() const { return importedArchive_.has_value(); }
     bool importingAnimation() const { return importingAnimation_; }
 
     // Shows the folder panel and loads the chosen pack off the GUI thread.
@@ -350,6 +370,9 @@ private:
     bool saveOrReport(const AnimalSelection& selection, const char* failureKey);
     void applyChoice(const AnimalSource& source, Seconds departure);
     std::optional<AnimationPack> packFor(const AnimalSource& source) const;
+    bool breakIsNear() const;
+    // Why the chosen pack does not load now, in the words of its error.
+    QString packFailure(const AnimalSource& source) const;
     Seconds departureFor(const AnimalSource& source) const;
 
     // Photo and cutout
@@ -361,6 +384,11 @@ private:
                         std::function<void()> after);
     void finishRemoval(QUuid operation);
     void applyCutout(const AnimalPhoto& photo, const AnimalPhoto& result);
+    // The photo versions and the imported pack with their persisted forms, announced.
+    void publishOriginalPhoto(std::optional<AnimalPhoto> photo);
+    void publishCutoutPhoto(std::optional<AnimalPhoto> photo);
+    void publishImportedPack(std::optional<AnimationPack> pack);
+    void announce(Signal signal);
 
     // Pack import
     void loadAnimation(const QString& folder, QUuid operation, qint64 generation,
@@ -379,14 +407,25 @@ private:
     bool catEntered_ = false;
     std::optional<Instant> overlayPresentedAt_;
     std::optional<ScreenPresentationSnapshot> screenPresentationSnapshot_;
-    std::optional<AnimalPhoto> animalPhoto_;
+    // The photo shown is the cutout while `usingCutout_`, else the original: `animalPhoto()`
+    // answers with one of the two, which keeps no third copy.
     AnimalSource animalSource_ = AnimalSource::builtIn(BuiltinCat::gingerPajama);
     std::vector<InstalledCat> installedCats_;
     std::shared_ptr<CatCatalogStore> catalogStore_;
-    std::optional<AnimationPack> importedPack_;
+    // What the selection file persists of the user's own animal, held for the whole run, and
+    // what is decoded from it, let go between breaks (a photo decodes to about 7 MB of image,
+    // alpha and outline; a pack keeps a visibility bit per pixel of every frame).
+    std::optional<AnimationArchive> importedArchive_;
+    std::optional<QByteArray> originalPNG_;
+    std::optional<QByteArray> cutoutPNG_;
+    mutable std::optional<AnimationPack> importedPack_;
+    mutable std::optional<AnimalPhoto> originalAnimalPhoto_;
+    mutable std::optional<AnimalPhoto> cutoutAnimalPhoto_;
+    // The chosen source whose pack did not load since the last release: not asked again many
+    // times a frame, and reported once.
+    mutable std::optional<AnimalSource> unloadablePack_;
+    std::optional<AnimalSource> reportedUnloadablePack_;
     bool importingAnimation_ = false;
-    std::optional<AnimalPhoto> originalAnimalPhoto_;
-    std::optional<AnimalPhoto> cutoutAnimalPhoto_;
     bool usingCutout_ = false;
     bool removingBackground_ = false;
     double animalScale_ = 1.0;

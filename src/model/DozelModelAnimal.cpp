@@ -1,6 +1,7 @@
 // Which animal a break shows and how the user changes it. Every change saves the complete new
 // selection record first and touches the model only when that succeeded.
 #include "assets/catalog/CatCatalogLocation.h"
+#include "assets/io/ImageCodec.h"
 #include "assets/pack/BuiltinCats.h"
 #include "localization/L10n.h"
 #include "model/DozelModel.h"
@@ -12,6 +13,7 @@ namespace {
 const char* const stopBreakToChangeCat = "请先停止休息，再更换猫咪。";
 const char* const artworkMissing = "这只内置猫咪的素材不在本机，无法选择。";
 const char* const catNotChanged = "无法更换猫咪，原动物未变更。{0}";
+constexpr int chipPictureSide = 132;
 
 } // namespace
 
@@ -24,16 +26,13 @@ AnimalSelection DozelModel::currentAnimalSelection(std::optional<double> scale,
                                                    std::optional<AnimalSource> source) const {
     const AnimalSource chosen = source.value_or(animalSource_);
     AnimalSelection selection;
-    if (originalAnimalPhoto_)
-        selection.png = originalAnimalPhoto_->png;
+    selection.png = originalPNG_;
     selection.scale = scale.value_or(animalScale_);
-    if (cutoutAnimalPhoto_)
-        selection.cutoutPNG = cutoutAnimalPhoto_->png;
+    selection.cutoutPNG = cutoutPNG_;
     selection.useCutout = usingCutout_;
     selection.effect = photoEffect_;
     selection.rainbowOutline = rainbowOutline_;
-    if (importedPack_)
-        selection.animation = importedPack_->archive();
+    selection.animation = importedArchive_;
     selection.useAnimation = chosen.isImportedAnimation();
     if (const auto cat = chosen.builtinCat())
         selection.builtinCatID = toRaw(*cat);
@@ -76,6 +75,8 @@ void DozelModel::selectBuiltinCat(BuiltinCat cat) {
         return;
     }
     const AnimalSource source = AnimalSource::builtIn(cat);
+    // Choosing is the user's retry: a folder mended since is read again.
+    unloadablePack_.reset();
     const auto pack = packFor(source);
     if (cat != BuiltinCat::drawn && !pack) {
         setAnimalError(L10n::text(artworkMissing));
@@ -92,6 +93,7 @@ void DozelModel::selectInstalledCat(const QString& id) {
         return;
     }
     const AnimalSource source = AnimalSource::installed(id);
+    unloadablePack_.reset();
     const auto pack = packFor(source);
     if (!pack) {
         setAnimalError(L10n::text(artworkMissing));
@@ -103,7 +105,7 @@ void DozelModel::selectInstalledCat(const QString& id) {
 }
 
 void DozelModel::selectPhotoAnimal() {
-    if (!canEditAnimal() || !originalAnimalPhoto_)
+    if (!canEditAnimal() || !originalPNG_)
         return;
     const AnimalSource source = AnimalSource::photo();
     if (!saveOrReport(currentAnimalSelection(std::nullopt, source), "无法切换到你的照片：{0}"))
@@ -114,13 +116,13 @@ void DozelModel::selectPhotoAnimal() {
 void DozelModel::selectAnimation(bool useImportedPack) {
     if (!canEditAnimal())
         return;
-    if (useImportedPack && !importedPack_)
+    if (useImportedPack && !importedPack())
         return;
     const AnimalSource source =
         useImportedPack ? AnimalSource::importedAnimation() : AnimalSource::photo();
     if (!saveOrReport(currentAnimalSelection(std::nullopt, source), "无法切换动画：{0}"))
         return;
-    applyChoice(source, useImportedPack ? importedPack_->leaveDuration()
+    applyChoice(source, useImportedPack ? importedPack()->leaveDuration()
                                         : SessionMachine::minimumDeparture);
 }
 
@@ -133,15 +135,18 @@ void DozelModel::restoreBuiltInAnimal() {
     defaults.builtinCatID = toRaw(BuiltinCat::gingerPajama);
     if (!saveOrReport(defaults, "无法保存更改，原动物未变更。{0}"))
         return;
-    publish(animalPhoto_, std::optional<AnimalPhoto>(), &DozelModel::animalPhotoChanged);
-    publish(importedPack_, std::optional<AnimationPack>(), &DozelModel::importedPackChanged);
+    // The photo goes before anything is announced, so no signal finds it half there.
+    originalPNG_.reset();
+    originalAnimalPhoto_.reset();
+    cutoutPNG_.reset();
+    cutoutAnimalPhoto_.reset();
+    announce(&DozelModel::animalPhotoChanged);
+    publishImportedPack(std::nullopt);
     const AnimalSource ginger = AnimalSource::builtIn(BuiltinCat::gingerPajama);
     publish(animalSource_, ginger, &DozelModel::animalSourceChanged);
     setDepartureDuration(departureFor(ginger));
-    publish(originalAnimalPhoto_, std::optional<AnimalPhoto>(),
-            &DozelModel::originalAnimalPhotoChanged);
-    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(),
-            &DozelModel::cutoutAnimalPhotoChanged);
+    announce(&DozelModel::originalAnimalPhotoChanged);
+    announce(&DozelModel::cutoutAnimalPhotoChanged);
     publish(usingCutout_, false, &DozelModel::usingCutoutChanged);
     publish(photoEffect_, PhotoEffect::breathe, &DozelModel::photoEffectChanged);
     publish(rainbowOutline_, false, &DozelModel::rainbowOutlineChanged);
@@ -154,6 +159,7 @@ void DozelModel::refreshInstalledCats() {
     publish(installedCats_, readInstalledCats(), &DozelModel::installedCatsChanged);
     if (catalogStore_)
         catalogStore_->emptyCaches();
+    unloadablePack_.reset();
 
     const auto chosenID = animalSource_.installedID();
     if (!chosenID)
@@ -178,9 +184,9 @@ void DozelModel::refreshInstalledCats() {
         source = AnimalSource::builtIn(*builtIn);
     else if (!record.builtinCatID && !record.png && !record.animation)
         source = AnimalSource::builtIn(BuiltinCat::gingerPajama);
-    else if (importedPack_ && record.useAnimation)
+    else if (importedArchive_ && record.useAnimation)
         source = AnimalSource::importedAnimation();
-    else if (originalAnimalPhoto_)
+    else if (originalPNG_)
         source = AnimalSource::photo();
 
     if (!saveOrReport(record, catNotChanged))
@@ -195,9 +201,9 @@ std::vector<AnimalSource> DozelModel::animalChoices() const {
         choices.push_back(AnimalSource::builtIn(cat));
     for (const InstalledCat& cat : installedCats_)
         choices.push_back(AnimalSource::installed(cat.id));
-    if (originalAnimalPhoto_)
+    if (originalPNG_)
         choices.push_back(AnimalSource::photo());
-    if (importedPack_ && !builtInTwinOfImportedPack())
+    if (importedArchive_ && !builtInTwinOfImportedPack())
         choices.push_back(AnimalSource::importedAnimation());
     return choices;
 }
@@ -211,13 +217,13 @@ AnimalSource DozelModel::focusedAnimalChoice() const {
 }
 
 std::optional<BuiltinCat> DozelModel::builtInTwinOfImportedPack() const {
-    if (!importedPack_)
+    if (!importedArchive_)
         return std::nullopt;
     for (const BuiltinCat cat : BuiltinCats::selectable()) {
         if (cat == BuiltinCat::drawn)
             continue;
         const auto manifest = BuiltinCats::manifest(cat);
-        if (manifest && *manifest == importedPack_->manifest())
+        if (manifest && *manifest == importedArchive_->manifest)
             return cat;
     }
     return std::nullopt;
@@ -231,14 +237,29 @@ QString DozelModel::catalogTitle(const QString& id) const {
     return id;
 }
 
-QImage DozelModel::importedSleepFrame() const {
-    if (!importedPack_)
+QImage DozelModel::photoThumbnail() const {
+    // Decoded small from the PNG: the chip shows it small, and the window showing it need not
+    // hold the photo decoded at full size while another animal is chosen.
+    if (!originalPNG_)
         return {};
-    const auto& clips = importedPack_->manifest().clips;
+    const auto image =
+        ImageCodec::decode(*originalPNG_, ImageFormat::png, chipPictureSide,
+                           double(AnimalPhoto::maximumSide) * AnimalPhoto::maximumSide);
+    return image ? *image : QImage();
+}
+
+QImage DozelModel::importedSleepFrame() const {
+    // From the archive's PNG: the chip needs one small picture, not the whole pack decoded.
+    if (!importedArchive_)
+        return {};
+    const auto& clips = importedArchive_->manifest.clips;
     const auto sleep = clips.find(toRaw(AnimationClip::sleep));
     if (sleep == clips.end() || sleep->isEmpty())
         return {};
-    const auto& frames = importedPack_->frames();
-    const auto frame = frames.find(sleep->front());
-    return frame == frames.end() ? QImage() : frame->decodedImage();
+    const auto png = importedArchive_->frames.find(sleep->front());
+    if (png == importedArchive_->frames.end())
+        return {};
+    AnimationFrame frame;
+    frame.png = *png;
+    return frame.decodedImage();
 }

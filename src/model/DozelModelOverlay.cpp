@@ -42,21 +42,31 @@ std::optional<AnimationPack> DozelModel::animationPack() const {
     return packFor(animalSource_);
 }
 
-// Each call asks the sources again; they keep their own caches.
+// Each call asks the sources again; they keep their own caches. A pack folder that did not load
+// is not read again until the next release or choice: the overlay asks many times a frame, and a
+// damaged pack can take as long as a whole one to refuse.
 std::optional<AnimationPack> DozelModel::packFor(const AnimalSource& source) const {
-    if (const auto cat = source.builtinCat())
-        return *cat == BuiltinCat::drawn ? std::nullopt : BuiltinCats::pack(*cat);
-    if (const auto id = source.installedID())
-        return catalogStore_ ? catalogStore_->pack(*id) : std::nullopt;
     if (source.isImportedAnimation())
-        return importedPack_;
-    return std::nullopt;
+        return importedPack();
+    if (source.isPhoto() || source.builtinCat() == BuiltinCat::drawn)
+        return std::nullopt;
+    if (unloadablePack_ == source)
+        return std::nullopt;
+    std::optional<AnimationPack> pack;
+    if (const auto cat = source.builtinCat())
+        pack = BuiltinCats::pack(*cat);
+    else if (const auto id = source.installedID(); id && catalogStore_)
+        pack = catalogStore_->pack(*id);
+    if (!pack)
+        unloadablePack_ = source;
+    return pack;
 }
 
 const AnimalPhoto* DozelModel::displayedPhoto() const {
-    if (!animalSource_.isPhoto() || !animalPhoto_)
+    if (!animalSource_.isPhoto())
         return nullptr;
-    return &*animalPhoto_;
+    const auto& photo = animalPhoto();
+    return photo ? &*photo : nullptr;
 }
 
 // The running time of the break's animations: the overlay's presentation during a break, the

@@ -87,7 +87,7 @@ void DozelModel::importAnimationPack(const AnimationPack& pack) {
     record.animation = pack.archive();
     if (!saveOrReport(record, animationNotReplaced))
         return;
-    publish(importedPack_, std::optional<AnimationPack>(pack), &DozelModel::importedPackChanged);
+    publishImportedPack(pack);
     publish(animalSource_, AnimalSource::importedAnimation(), &DozelModel::animalSourceChanged);
     setPreviewingPhotoEffect(false);
     setDepartureDuration(pack.leaveDuration());

@@ -127,12 +127,10 @@ std::expected<void, QString> DozelModel::applyAnimal(const AnimalPhoto& photo) {
     if (const auto failure = save(record))
         return std::unexpected(*failure);
 
-    publish(animalPhoto_, std::optional<AnimalPhoto>(photo), &DozelModel::animalPhotoChanged);
-    publish(originalAnimalPhoto_, std::optional<AnimalPhoto>(photo),
-            &DozelModel::originalAnimalPhotoChanged);
-    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(),
-            &DozelModel::cutoutAnimalPhotoChanged);
+    publishOriginalPhoto(photo);
+    publishCutoutPhoto(std::nullopt);
     publish(usingCutout_, false, &DozelModel::usingCutoutChanged);
+    announce(&DozelModel::animalPhotoChanged);
     publish(animalSource_, AnimalSource::photo(), &DozelModel::animalSourceChanged);
     setDepartureDuration(SessionMachine::minimumDeparture);
     setAnimalScaleDraft(std::nullopt);
@@ -143,26 +141,26 @@ std::expected<void, QString> DozelModel::applyAnimal(const AnimalPhoto& photo) {
 // --- Cutout ------------------------------------------------------------------------------------
 
 void DozelModel::beginBackgroundRemoval(CutoutProcessor processor) {
-    if (!canEditAnimal() || !originalAnimalPhoto_ || !BackgroundRemoval::isSupported())
+    if (!canEditAnimal() || !originalAnimalPhoto() || !BackgroundRemoval::isSupported())
         return;
     const QUuid operation = reserveRemoval();
     CutoutProcessor cut = processor ? std::move(processor) : BackgroundWork::backgroundRemover();
     // Started from the event loop, like a task: a cancel that comes first means it never runs.
     QMetaObject::invokeMethod(
         this,
-        [this, photo = *originalAnimalPhoto_, operation, cut = std::move(cut)] {
+        [this, photo = *originalAnimalPhoto(), operation, cut = std::move(cut)] {
             performRemoval(photo, operation, cut, [] {});
         },
         Qt::QueuedConnection);
 }
 
 QFuture<void> DozelModel::removeAnimalBackground(CutoutProcessor processor) {
-    if (!canEditAnimal() || !originalAnimalPhoto_ || !processor)
+    if (!canEditAnimal() || !originalAnimalPhoto() || !processor)
         return finishedFuture();
     const QUuid operation = reserveRemoval();
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    performRemoval(*originalAnimalPhoto_, operation, processor, [done] { done->finish(); });
+    performRemoval(*originalAnimalPhoto(), operation, processor, [done] { done->finish(); });
     return done->future();
 }
 
@@ -223,19 +221,18 @@ void DozelModel::applyCutout(const AnimalPhoto& photo, const AnimalPhoto& result
         setAnimalError(*failure);
         return;
     }
-    publish(cutoutAnimalPhoto_, std::optional<AnimalPhoto>(result),
-            &DozelModel::cutoutAnimalPhotoChanged);
+    publishCutoutPhoto(result);
     publish(usingCutout_, true, &DozelModel::usingCutoutChanged);
     publish(animalSource_, AnimalSource::photo(), &DozelModel::animalSourceChanged);
     setDepartureDuration(SessionMachine::minimumDeparture);
-    publish(animalPhoto_, std::optional<AnimalPhoto>(result), &DozelModel::animalPhotoChanged);
+    announce(&DozelModel::animalPhotoChanged);
     setAnimalError(std::nullopt);
 }
 
 // --- Version and photo settings ----------------------------------------------------------------
 
 void DozelModel::selectAnimalVersion(bool useCutout) {
-    if (!canEditAnimal() || !originalAnimalPhoto_ || (useCutout && !cutoutAnimalPhoto_))
+    if (!canEditAnimal() || !originalPNG_ || (useCutout && !cutoutPNG_))
         return;
     AnimalSelection record = currentAnimalSelection(std::nullopt, AnimalSource::photo());
     record.useCutout = useCutout;
@@ -244,14 +241,13 @@ void DozelModel::selectAnimalVersion(bool useCutout) {
     publish(usingCutout_, useCutout, &DozelModel::usingCutoutChanged);
     publish(animalSource_, AnimalSource::photo(), &DozelModel::animalSourceChanged);
     setDepartureDuration(SessionMachine::minimumDeparture);
-    publish(animalPhoto_, useCutout ? cutoutAnimalPhoto_ : originalAnimalPhoto_,
-            &DozelModel::animalPhotoChanged);
+    announce(&DozelModel::animalPhotoChanged);
     setAnimalScaleDraft(std::nullopt);
     setAnimalError(std::nullopt);
 }
 
 void DozelModel::selectPhotoEffect(PhotoEffect effect) {
-    if (!canEditAnimal() || !originalAnimalPhoto_)
+    if (!canEditAnimal() || !originalPNG_)
         return;
     AnimalSelection record = currentAnimalSelection();
     record.effect = effect;
@@ -262,7 +258,7 @@ void DozelModel::selectPhotoEffect(PhotoEffect effect) {
 }
 
 void DozelModel::setRainbowOutline(bool on) {
-    if (!canEditAnimal() || !originalAnimalPhoto_)
+    if (!canEditAnimal() || !originalPNG_)
         return;
     AnimalSelection record = currentAnimalSelection();
     record.rainbowOutline = on;

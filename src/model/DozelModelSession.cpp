@@ -65,6 +65,10 @@ void DozelModel::change(const std::function<void(SessionMachine&, Instant)>& ope
         publish(purrUntil_, std::optional<Instant>(), &DozelModel::purrUntilChanged);
     }
 
+    // Made before the overlay presents, so the entry does not start by waiting for it.
+    if (phase == SessionPhase::resting)
+        holdAnimal();
+
     emit phaseDidChange(phase);
 }
 
@@ -110,6 +114,9 @@ void DozelModel::tick() {
         publish(pettingStarted_, std::optional<Instant>(), &DozelModel::pettingStartedChanged);
     if (wiggleStarted_ && now_ - *wiggleStarted_ > clickActionDuration())
         publish(wiggleStarted_, std::optional<Instant>(), &DozelModel::wiggleStartedChanged);
+    // While nothing is on screen, so loading it is no hitch.
+    if (breakIsNear())
+        holdAnimal();
 }
 
 // --- Cycle operations --------------------------------------------------------------------------

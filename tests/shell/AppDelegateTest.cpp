@@ -1,6 +1,7 @@
 #include "shell/tray/AppDelegate.h"
 
 #include "assets/catalog/CatCatalogStore.h"
+#include "assets/pack/AnimationPack.h"
 #include "model/DozelModel.h"
 #include "platform/session/WakeNotifier.h"
 #include "support/WaitFor.h"
@@ -169,6 +170,35 @@ TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
     EXPECT_EQ(again->actions(), delegate->windowActions());
     EXPECT_EQ(again->size(), AppDelegate::settingsSize);
     EXPECT_EQ(again->pos(), moved) << "where the closed one stood";
+}
+
+// The animal's pictures are kept while a window or a break shows it and let go a second after
+// nothing does: the default pack's frames are then shared with nobody but this test's copy.
+TEST_F(AppDelegateTest, TheAnimalsPicturesGoOnceNothingShowsIt) {
+    delegate->launch();
+    DozelModel& model = delegate->model();
+    const auto pack = model.animationPack();
+    if (!pack)
+        GTEST_SKIP() << "the built-in packs are not in this tree";
+    const auto letGo = [](const AnimationPack& held) { return held.frames().isDetached(); };
+
+    delegate->showAnimalSettings();
+    const QPointer<QWidget> animal = delegate->animalWindow();
+    animal->hide();
+    ASSERT_TRUE(TestWait::waitFor([&] { return animal.isNull(); }));
+    EXPECT_FALSE(TestWait::waitFor([&] { return letGo(*pack); }, 1500))
+        << "the settings window still shows the animal";
+
+    delegate->hideWindows();
+    EXPECT_TRUE(TestWait::waitFor([&] { return letGo(*pack); }, 10'000));
+
+    model.callCat();
+    const auto shown = model.animationPack();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->manifest(), pack->manifest());
+    model.stop();
+    EXPECT_TRUE(TestWait::waitFor([&] { return letGo(*shown); }, 10'000))
+        << "the break's end lets go again";
 }
 
 TEST_F(AppDelegateTest, TheCatalogStartsOverAtEveryShowing) {

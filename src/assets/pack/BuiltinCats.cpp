@@ -12,7 +12,7 @@
 namespace BuiltinCats {
 namespace {
 
-// Filled on success only, never replaced: a failed lookup is tried again next time.
+// Filled on success only, emptied only by `emptyCaches`: a failed lookup is tried again next time.
 std::map<BuiltinCat, AnimationPack> packs;
 std::map<BuiltinCat, AnimationManifest> manifests;
 std::map<BuiltinCat, QImage> thumbnails;
@@ -104,6 +104,12 @@ std::optional<QImage> thumbnail(BuiltinCat cat) {
             return std::nullopt;
         return packThumbnail(*path, *described);
     });
+}
+
+void emptyCaches() {
+    packs.clear();
+    manifests.clear();
+    thumbnails.clear();
 }
 
 std::vector<BuiltinCat> selectable() {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-// Finds the folder of the built-in packs and loads, once each, their packs, manifests and chip
-// thumbnails. Nothing here fails: a missing or broken pack is simply not there. Main thread only:
-// the caches have no lock.
+// Finds the folder of the built-in packs and loads their packs, manifests and chip thumbnails,
+// each kept until the caches are emptied. Nothing here fails: a missing or broken pack is simply
+// not there. Main thread only: the caches have no lock.
 namespace BuiltinCats {
 
 // The folder holding one pack folder per built-in cat, found on first use.
@@ -29,6 +29,11 @@ std::optional<AnimationManifest> manifest(BuiltinCat cat);
 
 // The first sleep frame, at most 132 pixels on its longer side, cropped to its visible pixels.
 std::optional<QImage> thumbnail(BuiltinCat cat);
+
+// Forgets every pack, manifest and thumbnail loaded so far: a pack holds its frames' PNGs (a few
+// megabytes), worth keeping only while a break or a window shows it. Each is read again from its
+// folder at the next call, so a folder changed in between is seen as it is now.
+void emptyCaches();
 
 // The cats that can be chosen now: the pack cats whose folders exist, then the drawn cat.
 std::vector<BuiltinCat> selectable();

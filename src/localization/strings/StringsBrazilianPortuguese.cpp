@@ -117,6 +117,7 @@ constexpr TranslationPair translations[] = {
     {"恢复默认猫咪", "Restaurar gato padrão"},
     {"所有帧合计不能超过 20 MB", "Todos os quadros juntos não podem passar de 20 MB"},
     {"所有帧画布尺寸必须相同", "Todos os quadros precisam do mesmo tamanho de canvas"},
+    {"所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}", "Não foi possível carregar a arte do gato escolhido; enquanto isso, as pausas mostram o gato desenhado. {0}"},
     {"手绘猫咪", "Gato desenhado"},
     {"打开设置…", "Abrir configurações…"},
     {"抚摸会呼噜，点击会扭动", "Faça carinho e ele ronrona; clique e ele balança"},

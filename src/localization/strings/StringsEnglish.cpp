@@ -117,6 +117,7 @@ constexpr TranslationPair translations[] = {
     {"恢复默认猫咪", "Restore Default Cat"},
     {"所有帧合计不能超过 20 MB", "All frames together can't exceed 20 MB"},
     {"所有帧画布尺寸必须相同", "All frames need the same canvas size"},
+    {"所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}", "The chosen cat's artwork couldn't load; until it does, breaks show the drawn cat. {0}"},
     {"手绘猫咪", "Drawn cat"},
     {"打开设置…", "Open Settings…"},
     {"抚摸会呼噜，点击会扭动", "Pet to purr, click to wiggle"},

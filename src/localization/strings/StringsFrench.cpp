@@ -117,6 +117,7 @@ constexpr TranslationPair translations[] = {
     {"恢复默认猫咪", "Rétablir le chat par défaut"},
     {"所有帧合计不能超过 20 MB", "L'ensemble des images ne peut pas dépasser 20 Mo"},
     {"所有帧画布尺寸必须相同", "Toutes les images doivent avoir la même taille de canevas"},
+    {"所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}", "Les visuels du chat choisi n'ont pas pu être chargés ; en attendant, les pauses montrent le chat dessiné. {0}"},
     {"手绘猫咪", "Chat dessiné"},
     {"打开设置…", "Ouvrir les paramètres…"},
     {"抚摸会呼噜，点击会扭动", "Caressez-le, il ronronne ; cliquez, il gigote"},

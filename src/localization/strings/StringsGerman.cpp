@@ -117,6 +117,7 @@ constexpr TranslationPair translations[] = {
     {"恢复默认猫咪", "Standardkatze wiederherstellen"},
     {"所有帧合计不能超过 20 MB", "Alle Frames zusammen dürfen 20 MB nicht überschreiten"},
     {"所有帧画布尺寸必须相同", "Alle Frames brauchen dieselbe Leinwandgröße"},
+    {"所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}", "Die Grafiken der gewählten Katze konnten nicht geladen werden; bis dahin zeigen Pausen die gezeichnete Katze. {0}"},
     {"手绘猫咪", "Gezeichnete Katze"},
     {"打开设置…", "Einstellungen öffnen …"},
     {"抚摸会呼噜，点击会扭动", "Streicheln zum Schnurren, Klicken zum Wackeln"},

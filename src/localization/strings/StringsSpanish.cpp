@@ -117,6 +117,7 @@ constexpr TranslationPair translations[] = {
     {"恢复默认猫咪", "Restaurar gato predeterminado"},
     {"所有帧合计不能超过 20 MB", "Todos los fotogramas juntos no pueden superar 20 MB"},
     {"所有帧画布尺寸必须相同", "Todos los fotogramas deben tener el mismo tamaño de lienzo"},
+    {"所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}", "No se han podido cargar los gráficos del gato elegido; mientras tanto, los descansos muestran el gato dibujado. {0}"},
     {"手绘猫咪", "Gato dibujado"},
     {"打开设置…", "Abrir configuración…"},
     {"抚摸会呼噜，点击会扭动", "Acarícialo para que ronronee, haz clic para que se menee"},

@@ -123,11 +123,16 @@ void AppDelegate::launch() {
     connect(wake_.get(), &WakeNotifier::wokeUp, this, &AppDelegate::wokeUp);
     model_->beginTicking();
     // What start-up decoded and freed, once the first window has been drawn; later after every
-    // closed window and every break, a second after it, when the views have been deleted.
+    // closed window and every break, a second after it, when the views have been deleted. With
+    // nothing left showing the animal, the model lets go of its pictures first.
     giveBack_ = new QTimer(this);
     giveBack_->setSingleShot(true);
     giveBack_->setInterval(1000);
-    connect(giveBack_, &QTimer::timeout, this, [] { ProcessMemory::giveBackFreed(); });
+    connect(giveBack_, &QTimer::timeout, this, [this] {
+        if (!windowShown())
+            model_->releaseAnimal();
+        ProcessMemory::giveBackFreed();
+    });
     showSettings();
     giveBackMemorySoon();
 }
@@ -145,6 +150,16 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
         giveBackMemorySoon();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool AppDelegate::windowShown() const {
+    // A minimised window counts: it comes back showing what it showed.
+    for (const QWidget* window :
+         {settingsWindow_.get(), animalWindow_.get(), catalogWindow_.get()}) {
+        if (window && window->isVisible())
+            return true;
+    }
+    return false;
 }
 
 void AppDelegate::dropClosedWindows() {

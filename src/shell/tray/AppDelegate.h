@@ -93,6 +93,8 @@ private:
     BreakOverlay& overlay();
     void giveBackMemorySoon();
     void dropClosedWindows();
+    // Whether one of the application's windows is open (the animal's pictures are kept for it).
+    bool windowShown() const;
     void installWindowActions();
     void installTrayIcon();
     void rebuildTrayMenu();

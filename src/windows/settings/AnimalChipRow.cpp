@@ -102,9 +102,7 @@ QImage AnimalChipRow::pictureOf(const AnimalSource& source) const {
     if (source.isImportedAnimation())
         return model.importedSleepFrame();
     // The photo chip shows the photo as imported, also while its cutout is the one shown.
-    if (const auto& photo = model.originalAnimalPhoto())
-        return photo->image;
-    return {};
+    return model.photoThumbnail();
 }
 
 void AnimalChipRow::rebuild() {
