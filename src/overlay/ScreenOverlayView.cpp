@@ -352,6 +352,10 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
     // The backing store hands over the region already cleared to transparent; the painter is
     // clipped to it.
     QPainter painter(this);
+    // A cut panel may have no alpha channel, and then nothing clears its backing store: its
+    // pixels are set, not blended.
+    if (cut_)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     QRegion fresh = dirty;
     if (ahead_ && ahead_->generation == generation_) {
         // Over the cleared region the rendered pixels are what painting would give.
@@ -365,8 +369,7 @@ void ScreenOverlayView::paintEvent(QPaintEvent* event) {
         }
     }
     if (cut_) {
-        // Outside the parts the backing store's cleared pixels are what a paint gives.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Outside the parts nothing is drawn, and the cut keeps nothing there.
         for (const QRegion& part : drawableParts(fresh)) {
             if (part.isEmpty())
                 continue;

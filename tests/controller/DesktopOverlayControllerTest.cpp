@@ -399,15 +399,45 @@ TEST_F(DesktopOverlayControllerTest, WithoutACompositorThePanelIsCutToWhatItDraw
     EXPECT_TRUE(shape.intersects(countdown.toAlignedRect()));
     EXPECT_TRUE(shape.intersects(controller->screenLayout()->dismiss.toAlignedRect()));
 
-    // A compositor appears: the next repositioning restores the whole panel.
+    // Cut, every pixel it keeps is opaque: the panel has no alpha channel for the X server to
+    // blend onto the screen at every repaint.
+    QPointer<QWidget> cutPanel = controller->panel();
+    EXPECT_FALSE(cutPanel->testAttribute(Qt::WA_TranslucentBackground));
+
+    // A compositor appears: the next repositioning puts a translucent panel, uncut, in its
+    // place, with the break's stamps and entry gate as they were.
+    const auto presented = model().overlayPresentedAt();
+    const auto gate = controller->entryGate();
+    const std::size_t shapesSent = recorder->shapes.size();
     recorder->compositor = true;
+    harness.clock->advance(0.5);
     controller->reposition(false);
     EXPECT_FALSE(controller->shaping());
-    EXPECT_EQ(recorder->shapes.back(), std::nullopt);
+    ASSERT_NE(controller->panel(), nullptr);
+    EXPECT_NE(controller->panel(), cutPanel.data());
+    EXPECT_TRUE(controller->panel()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(controller->panel()->isVisible());
+    EXPECT_EQ(recorder->shapes.size(), shapesSent);
+    EXPECT_EQ(recorder->prepared, 2);
+    EXPECT_TRUE(recorder->preparedBeforeShow);
+    EXPECT_EQ(model().overlayPresentedAt(), presented);
+    ASSERT_TRUE(controller->entryGate());
+    EXPECT_EQ(controller->entryGate()->startedAt, gate->startedAt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(cutPanel.isNull());
 
-    // And it goes away again: cut again.
+    // And it goes away again: a panel without alpha, cut before it shows.
     recorder->compositor = false;
     controller->reposition(false);
     EXPECT_TRUE(controller->shaping());
+    EXPECT_FALSE(controller->panel()->testAttribute(Qt::WA_TranslucentBackground));
+    ASSERT_GT(recorder->shapes.size(), shapesSent);
     ASSERT_TRUE(recorder->shapes.back());
+    EXPECT_FALSE(recorder->shapes.back()->isEmpty());
+
+    // The compact card the tools show keeps its translucent panel, cut.
+    auto compact = make(Style::compact);
+    compact->present();
+    EXPECT_TRUE(compact->shaping());
+    EXPECT_TRUE(compact->panel()->testAttribute(Qt::WA_TranslucentBackground));
 }

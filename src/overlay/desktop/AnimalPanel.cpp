@@ -3,13 +3,15 @@
 #include "localization/L10n.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 
-AnimalPanel::AnimalPanel()
+AnimalPanel::AnimalPanel(bool translucent)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
-                           Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput) {
+                           Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput)
+    , translucent_(translucent) {
     setObjectName(QString::fromLatin1(DesktopOverlayController::panelIdentifier));
     setWindowTitle(L10n::text("Dozel 休息猫咪"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Read when the native window is made, which picks its depth.
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Qt shows tooltips only in active windows, and this one never is.

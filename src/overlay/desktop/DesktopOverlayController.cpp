@@ -73,14 +73,7 @@ void DesktopOverlayController::present() {
         return;
     if (screens_().empty())
         return;
-    auto* panel = new AnimalPanel;
-    panel_ = panel;
-    clickThrough_ = true; // the panel is made click-through
-    input_ = QRegion();
-    shape_ = QRegion();
-    // The window manager reads these when the window is first mapped.
-    panel->winId();
-    platform_.panel->prepare(*panel);
+    AnimalPanel* panel = makePanel(!cutsScreenPanel());
     reposition(true);
     if (panel_ != panel || (!layout_ && !screenLayout_))
         return;
@@ -102,6 +95,39 @@ void DesktopOverlayController::present() {
     connect(timer, &QTimer::timeout, this, &DesktopOverlayController::timerFired);
     timer->start();
     pointerTimer_ = timer;
+}
+
+bool DesktopOverlayController::cutsScreenPanel() const {
+    // The compact card, which only the tools show, keeps its translucent panel either way.
+    return style_ == DesktopOverlayStyle::screen && !platform_.panel->compositorActive();
+}
+
+AnimalPanel* DesktopOverlayController::makePanel(bool translucent) {
+    auto* panel = new AnimalPanel(translucent);
+    panel_ = panel;
+    clickThrough_ = true; // the panel is made click-through
+    input_ = QRegion();
+    shape_ = QRegion();
+    shapedBefore_ = false;
+    // The window manager reads these when the window is first mapped.
+    panel->winId();
+    platform_.panel->prepare(*panel);
+    return panel;
+}
+
+void DesktopOverlayController::replacePanel(bool translucent) {
+    // The old panel shows until the new one, cut before it is shown, takes its place.
+    const QPointer<AnimalPanel> old = panel_;
+    AnimalPanel* panel = makePanel(translucent);
+    reposition(false);
+    if (panel_ == panel) {
+        panel->show();
+        updatePointer(platform_.pointer());
+    }
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 void DesktopOverlayController::timerFired() {
@@ -293,6 +319,14 @@ void DesktopOverlayController::checkCompositor(bool newContent) {
     if (!panel_)
         return;
     const bool shaping = !platform_.panel->compositorActive();
+    // A shown screen panel's depth follows the compositor: it gives way to a new panel, placed
+    // and cut before it shows. One not shown yet was made for the desktop as it was a moment
+    // ago, and is replaced at the next check should that have changed since.
+    if (style_ == DesktopOverlayStyle::screen && panel_->isVisible() &&
+        panel_->translucent() == shaping) {
+        replacePanel(!shaping);
+        return;
+    }
     if (shaping == shaping_ && !newContent)
         return;
     shaping_ = shaping;
@@ -364,8 +398,21 @@ void DesktopOverlayController::renewShape(const QRegion& repaint) {
     }
     if (shape == shape_)
         return;
-    // One step on the screen: what leaves the cut goes first, then the new pixels, then what
-    // joins it, so no pixel of the panel shows before it is drawn or after it was cleared.
+    if (view && panel_->isVisible() && !panel_->translucent()) {
+        // At the screen's depth the window holds no pixels of its own (no background, nothing
+        // redirected): where the cut grows the screen goes on showing what is below until the
+        // repaint right after it, and where it shrinks the server has what is below redrawn.
+        // So one change of the cut, which makes the server recompute the window's clip once.
+        shape_ = shape;
+        platform_.panel->setShape(*panel_, shape);
+        if (!repaint.isEmpty())
+            view->repaint(repaint);
+        return;
+    }
+    // A window with an alpha channel is blended onto the screen from pixels of its own, which
+    // are stale where the cut grows. One step on the screen: what leaves the cut goes first,
+    // then the new pixels, then what joins it, so no pixel of the panel shows before it is drawn
+    // or after it was cleared.
     const QRegion kept = shape_ & shape;
     if (view && panel_->isVisible() && kept != shape_) {
         platform_.panel->setShape(*panel_, kept);

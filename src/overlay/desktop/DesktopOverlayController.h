@@ -49,8 +49,10 @@ struct DesktopOverlayPlatform {
 // with each sample as it moves. Everywhere else clicks fall through to the applications below.
 //
 // Without a compositor transparent pixels would show black over the whole desktop, so the panel
-// is then cut to what it draws. Both the cut and the animal's part of the input region come from
-// one measure of the content's drawn pixels, renewed only where the content repainted.
+// is then cut to what it draws, and in the screen style made without an alpha channel (see
+// AnimalPanel); a compositor that starts or stops during the break gets a new panel. Both the cut
+// and the animal's part of the input region come from one measure of the content's drawn pixels,
+// renewed only where the content repainted.
 class DesktopOverlayController final : public QObject {
     Q_OBJECT
 
@@ -98,6 +100,13 @@ public:
     const QRegion& shape() const { return shape_; }
 
 private:
+    // Whether a screen panel made now is cut to its drawn pixels (no compositor runs), and so
+    // made without an alpha channel.
+    bool cutsScreenPanel() const;
+    AnimalPanel* makePanel(bool translucent);
+    // Puts a panel of the other depth in the shown one's place, with the same content, stamps and
+    // entry gate, when a compositor started or stopped during the break.
+    void replacePanel(bool translucent);
     void timerFired();
     // Asks whether a compositor runs and cuts or restores the panel when that changed, or when
     // the content is new.

@@ -38,6 +38,22 @@ void combine(xcb_connection_t* connection, xcb_window_t window, xcb_shape_kind_t
                          quint32(rects.size()), rects.data());
 }
 
+// From the shape the server holds to the next in one request: at every change the server
+// recomputes the window's clip, and its own and the windows' below exposures. Only what left or
+// joined it when the change is one of the two (a breathing animal changes a few rows along its
+// edges); the whole new shape when it is both, as a new frame of a pack is.
+void change(xcb_connection_t* connection, xcb_window_t window, xcb_shape_kind_t kind,
+            const QRegion& held, const QRegion& next) {
+    const QRegion removed = held - next;
+    const QRegion added = next - held;
+    if (!removed.isEmpty() && !added.isEmpty())
+        combine(connection, window, kind, XCB_SHAPE_SO_SET, next);
+    else if (!removed.isEmpty())
+        combine(connection, window, kind, XCB_SHAPE_SO_SUBTRACT, removed);
+    else if (!added.isEmpty())
+        combine(connection, window, kind, XCB_SHAPE_SO_UNION, added);
+}
+
 } // namespace
 
 X11PanelPlatform::X11PanelPlatform() = default;
@@ -96,12 +112,7 @@ void X11PanelPlatform::setInputRegion(QWidget& panel, const QRegion& region) {
     if (!state->input) {
         combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SET, region);
     } else {
-        const QRegion removed = *state->input - region;
-        const QRegion added = region - *state->input;
-        if (!removed.isEmpty())
-            combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_SUBTRACT, removed);
-        if (!added.isEmpty())
-            combine(connection, window, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SO_UNION, added);
+        change(connection, window, XCB_SHAPE_SK_INPUT, *state->input, region);
     }
     state->input = region;
     xcb_flush(connection);
@@ -135,14 +146,7 @@ void X11PanelPlatform::setShape(QWidget& panel, const std::optional<QRegion>& sh
         xcb_change_window_attributes(connection, window, XCB_CW_BACK_PIXMAP, &none);
         combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_SET, *shape);
     } else {
-        // Only where the cut changed: a breathing animal changes a few rows along its edges,
-        // and the server applies the difference to the shape it holds.
-        const QRegion removed = *state->shape - *shape;
-        const QRegion added = *shape - *state->shape;
-        if (!removed.isEmpty())
-            combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_SUBTRACT, removed);
-        if (!added.isEmpty())
-            combine(connection, window, XCB_SHAPE_SK_BOUNDING, XCB_SHAPE_SO_UNION, added);
+        change(connection, window, XCB_SHAPE_SK_BOUNDING, *state->shape, *shape);
     }
     state->shape = shape;
     xcb_flush(connection);

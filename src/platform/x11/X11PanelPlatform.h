@@ -16,7 +16,7 @@ class X11PanelStacking;
 // makes of hints. What it loses, the manager's stacking, the panel keeps itself
 // (X11PanelStacking). Clicks land where the window's input shape says and fall through
 // elsewhere, and, without a compositing manager, what shows is cut by its bounding shape, both
-// set here through the SHAPE extension with only what changed.
+// set here through the SHAPE extension, one request for each change.
 class X11PanelPlatform final : public PanelPlatform {
 public:
     X11PanelPlatform();
