@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -264,26 +265,44 @@ TEST(PaperChipButton, StateTableAndDrawing) {
     EXPECT_EQ(QColor(chosen.pixel(chip.width() / 2, 6)), DozelPalette::sun);
 }
 
+// Every kind of paper button shows its ring on screen (within its own bounds, where it is not
+// clipped away), and only when the focus came from the keyboard.
 TEST(PaperButtons, FocusRingOnlyFromTheKeyboard) {
-    QWidget window;
-    auto* first = new PaperChipButton(QStringLiteral("One"), false, &window);
-    auto* second = new PaperChipButton(QStringLiteral("Two"), false, &window);
-    second->move(0, 40);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    first->resize(first->sizeHint());
-    second->resize(second->sizeHint());
-    const QImage plain = grab(*second);
-    second->setFocus(Qt::MouseFocusReason);
-    EXPECT_FALSE(second->showsFocusRing());
-    EXPECT_EQ(grab(*second), plain);
-    // Tab from the first button brings the focus and the ring.
-    first->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(first, Qt::Key_Tab);
-    ASSERT_TRUE(second->hasFocus());
-    EXPECT_TRUE(second->showsFocusRing());
-    EXPECT_NE(grab(*second), plain);
+    using Make = std::function<PaperButton*(const QString&, QWidget*)>;
+    const std::vector<std::pair<const char*, Make>> kinds{
+        {"chip",
+         [](const QString& text, QWidget* parent) {
+             return new PaperChipButton(text, false, parent);
+         }},
+        {"tab",
+         [](const QString& text, QWidget* parent) {
+             return new PaperTabButton(text, PaperTone::cream, false, parent);
+         }},
+        {"quiet link", [](const QString& text, QWidget* parent) {
+             return new QuietPaperButton(text, DozelPalette::sun, parent);
+         }}};
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        PaperButton* first = make(QStringLiteral("One"), &window);
+        PaperButton* second = make(QStringLiteral("Two"), &window);
+        second->move(0, 60);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->resize(first->sizeHint());
+        second->resize(second->sizeHint());
+        const QImage plain = grab(*second);
+        second->setFocus(Qt::MouseFocusReason);
+        EXPECT_FALSE(second->showsFocusRing());
+        EXPECT_EQ(grab(*second), plain);
+        // Tab from the first button brings the focus and the ring.
+        first->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(first, Qt::Key_Tab);
+        ASSERT_TRUE(second->hasFocus());
+        EXPECT_TRUE(second->showsFocusRing());
+        EXPECT_NE(grab(*second), plain) << "the ring is not drawn where it can be seen";
+    }
 }
 
 namespace {

@@ -247,6 +247,33 @@ TEST_F(AnimalWindow, APhotoFileOrAPackFolderDroppedOnTheWindowIsImported) {
     EXPECT_FALSE(drop(photoPath));
 }
 
+// What the window shows is what it draws now: as the photo controls appear beside an imported
+// pack the plate shrinks, and no sliver of its old paper or shadow stays behind on the ground.
+TEST_F(AnimalWindow, APlateThatShrinksLeavesNothingOfItsOldPaperOnScreen) {
+    AnimalSettingsView& window = open();
+    const auto pack = AnimationPack::load(
+        QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
+    ASSERT_TRUE(pack);
+    AnimationArchive archive = pack->archive();
+    archive.manifest.name = QStringLiteral("Tabby at noon");
+    model->importAnimationPack(*AnimationPack::decode(archive));
+    QApplication::processEvents();
+    const int plateHeight = window.preview()->height();
+    model->importAnimalData(photoPNG(false));
+    QApplication::processEvents();
+    ASSERT_LT(window.preview()->height(), plateHeight) << "the plate no longer shrinks here";
+
+    const QImage onScreen =
+        window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), drawn.size());
+    int stale = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            stale += onScreen.pixel(x, y) != drawn.pixel(x, y);
+    EXPECT_EQ(stale, 0) << "pixels on screen that the window no longer draws";
+}
+
 // Every state the review set looks at, in two long, a Cyrillic and a CJK language beside
 // English: every one-line title and every button's label shows whole. With DOZEL_REVIEW_DIR set
 // the pictures are kept.

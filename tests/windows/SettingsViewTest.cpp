@@ -417,6 +417,14 @@ TEST_F(SettingsView_, ChipsFollowTheChoicesAndTheBreak) {
     model->importAnimalData(TestImages::encode(photo));
     ASSERT_NE(chipFor(window, AnimalSource::photo()), nullptr);
     EXPECT_TRUE(chipFor(window, AnimalSource::photo())->isSelected());
+    // The row grows to the new chip: the column has room for it, so nothing is cut.
+    QApplication::processEvents();
+    AnimalChipRow* row = window.sessionColumn()->chipRow();
+    EXPECT_FALSE(row->fadesAtStart());
+    EXPECT_FALSE(row->fadesAtEnd());
+    AnimalChip* photoChip = chipFor(window, AnimalSource::photo());
+    EXPECT_TRUE(photoChip->visibleRegion().boundingRect() == photoChip->rect())
+        << "the photo chip is cut or out of view";
     EXPECT_EQ(window.sessionColumn()->animalLink()->text(), QStringLiteral("Change Animal Photo…"));
 
     // A click on another chip chooses that animal.

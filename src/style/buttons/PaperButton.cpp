@@ -112,8 +112,11 @@ QPainterPath PaperButton::focusRingPath(const QPainterPath& shape) {
 }
 
 void PaperButton::paintFocusRing(QPainter& painter, const QPainterPath& ring) {
-    QPen pen(DozelPalette::withOpacity(DozelPalette::ink, 0.75), 1.5, Qt::CustomDashLine,
-             Qt::FlatCap, Qt::RoundJoin);
+    paintFocusRing(painter, ring, DozelPalette::withOpacity(DozelPalette::ink, 0.75));
+}
+
+void PaperButton::paintFocusRing(QPainter& painter, const QPainterPath& ring, const QColor& color) {
+    QPen pen(color, 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::RoundJoin);
     pen.setDashPattern({3, 2});
     painter.strokePath(ring, pen);
 }

@@ -51,9 +51,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // The outline of the focus ring around a shape (build it once per shape), and the ring.
+    // The outline of the focus ring around a shape (build it once per shape), and the ring, in
+    // ink unless the button's ground asks for another colour.
     static QPainterPath focusRingPath(const QPainterPath& shape);
     static void paintFocusRing(QPainter& painter, const QPainterPath& ring);
+    static void paintFocusRing(QPainter& painter, const QPainterPath& ring, const QColor& color);
 
     // The room the symbol takes before the text at the label's full size; 0 without one.
     double symbolRoom(SymbolSize size) const;

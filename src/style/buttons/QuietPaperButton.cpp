@@ -80,9 +80,11 @@ void QuietPaperButton::rebuild() const {
     // The symbol stands on the middle of the text's line.
     symbolSquare_ = QRectF(0, verticalPadding + (metrics.height() - symbolSize.side) / 2,
                            symbolSize.side, symbolSize.side);
-    QPainterPath box;
-    box.addRect(QRectF(0, 0, width(), height() - underlineRoom));
-    focusRing_ = focusRingPath(box);
+    // The link has no paper of its own to ring around, and a ring outside the widget would be
+    // clipped away: the ring runs just inside its edge, around the label and the underline.
+    focusRing_ = QPainterPath();
+    focusRing_.addRoundedRect(QRectF(0, 0, width(), height()).adjusted(0.75, 0.75, -0.75, -0.75), 2,
+                              2);
 }
 
 void QuietPaperButton::paintEvent(QPaintEvent*) {
@@ -98,6 +100,8 @@ void QuietPaperButton::paintEvent(QPaintEvent*) {
     const double bottom = height() - underlineRoom;
     painter.fillRect(QRectF(0, bottom - underlineHeight + 1, width(), underlineHeight),
                      look.underline);
+    // In the label's own colour, which the link's ground was chosen to carry (ink would vanish
+    // on the dark painted ground the links stand on).
     if (showsFocusRing())
-        paintFocusRing(painter, focusRing_);
+        paintFocusRing(painter, focusRing_, look.text);
 }

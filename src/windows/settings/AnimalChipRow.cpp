@@ -24,6 +24,16 @@ constexpr int stripMargin = AnimalChipRow::stripMargin;
 // How far in from a cut edge the chips fade out, saying that the row goes on there.
 constexpr double fadeWidth = 22;
 
+// A scroll area that asks for the strip's size as the strip is now. QScrollArea keeps the size
+// its widget had when it was set, so a chip added later (an imported photo, an installed cat)
+// would stay cut off behind the fade although the column has room for it.
+class ChipStripScroll final : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
 } // namespace
 
 AnimalChipRow::AnimalChipRow(DozelModel& model, std::function<void()> showCatCatalog,
@@ -35,7 +45,7 @@ AnimalChipRow::AnimalChipRow(DozelModel& model, std::function<void()> showCatCat
     layout->setSpacing(spacing - stripMargin);
     setAccessibleName(L10n::text("选择猫咪"));
 
-    scroll = new QScrollArea;
+    scroll = new ChipStripScroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,6 +126,7 @@ void AnimalChipRow::rebuild() {
     }
     strip->adjustSize();
     scroll->setMaximumWidth(strip->sizeHint().width());
+    scroll->updateGeometry();
     const QString more = L10n::text("获取更多猫咪");
     moreCats->setToolTip(more);
     moreCats->setAccessibleName(more);

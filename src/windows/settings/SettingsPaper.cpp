@@ -50,6 +50,26 @@ public:
     PaperCard paper;
     std::optional<TapeStrip> tape;
     double tapeOffset = 0;
+
+protected:
+    // The turned paper and its shadow reach past the slot, and Qt repaints only the slot's own
+    // old and new rectangles: when a card moves, changes size, shows or hides (the animal
+    // window's plate shrinks as the photo controls appear), its column paints again all over,
+    // or slivers of the old paper and shadow stay on the ground.
+    void moveEvent(QMoveEvent*) override { repaintColumn(); }
+    void resizeEvent(QResizeEvent*) override { repaintColumn(); }
+    void showEvent(QShowEvent*) override { repaintColumn(); }
+    void hideEvent(QHideEvent*) override { repaintColumn(); }
+
+private:
+    void repaintColumn() {
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto* column = qobject_cast<PaperColumn*>(up)) {
+                column->update();
+                return;
+            }
+        }
+    }
 };
 
 // The script tag as a widget: the tag is laid out again only when its text changes.
