@@ -44,6 +44,22 @@
 # the machine's load moves.
 # Of the rest beyond the floor (smaps), the heap holds the pack's frames as PNG (about 3.4 MiB,
 # normalised at zlib level 2), and `dozel` itself maps 2.1 MiB.
+# The animal's pictures are now held only while a window or a break shows them: the built-in and
+# catalog pack caches are emptied, a photo, its cutout and an imported pack keep only their PNGs
+# and archive, and the break's animal is made again three seconds before it (36-37 ms: the
+# default pack, 4 ms of it on the GUI thread; a 1024-pixel photo; model_bench animalMadeAgain).
+# Side by side, three runs of each build alternating, 2 rounds, the windows closed after the
+# settle, floor 29.6-29.8 MiB (3.2 anonymous, 25.0-25.2 file-backed), file-backed 32.8-33.7 in
+# both builds; MiB with the windows closed (of it anonymous), then after 2 rounds:
+#   the animal                          before                      after
+#   default pack                        43.1 (9.9-10.1), 43.4-43.5  39.4-39.7 (6.5-6.6), 39.8-40.1
+#   photo and cutout, 400 x 266         42.4-42.6 (8.9), 43.1-43.3  40.6-40.7 (6.9), 41.3
+#   photo and cutout, 1024 x 681 (two   53.6-53.7 (20.6), 54.5-55.0 40.8-40.9 (7.7), 41.6-41.7
+#     runs; chelsea.jpg scaled to 1600 wide as BENCH_PHOTO)
+# With the GSettings reader a program of its own as well (main after both): the default pack
+# 36.2 MiB, 36.3 after each of 8 rounds; the 1024-pixel photo 37.6, 38.5 after 18 of 20 rounds
+# and 38.9-39.1 after the other two (read 3 s after the break, before all is given back): no
+# growth.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

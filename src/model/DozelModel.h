@@ -228,7 +228,6 @@ public:
     const std::optional<AnimalPhoto>& animalPhoto() const;
     const std::optional<AnimalPhoto>& originalAnimalPhoto() const;
     const std::optional<AnimalPhoto>& cutoutAnimalPhoto() const;
-    bool hasAnimalPhoto() const { return originalPNG_.has_value(); }
     bool usingCutout() const { return usingCutout_; }
     bool removingBackground() const { return removingBackground_; }
     bool importingAnimal() const { return importingAnimal_; }
@@ -271,7 +270,6 @@ public:
 
     // Decoded from its archive at the first call after `releaseAnimal`.
     const std::optional<AnimationPack>& importedPack() const;
-    bool hasImportedPack() const { return importedArchive_.has_value(); }
     bool importingAnimation() const { return importingAnimation_; }
 
     // Shows the folder panel and loads the chosen pack off the GUI thread.
