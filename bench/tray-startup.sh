@@ -60,6 +60,10 @@
 # 36.2 MiB, 36.3 after each of 8 rounds; the 1024-pixel photo 37.6, 38.5 after 18 of 20 rounds
 # and 38.9-39.1 after the other two (read 3 s after the break, before all is given back): no
 # growth.
+# Made three seconds before the break, the pack left what its loading decoded and freed in the
+# allocator until the break ended: the break's peak rose from 71.6 MiB (the pack held from
+# start-up) to 73.7-75.0, 37-39 MiB above the lower idle figure. Given back as the break begins,
+# before its own pictures are made: 67.5 MiB, 30.6 above idle (one run each, 2 rounds).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -132,6 +132,36 @@ TEST_F(AppDelegateTest, TheTrayMenuFollowsThePhaseAndRunsItsCommands) {
     EXPECT_TRUE(texts().contains(QStringLiteral("Stop this round")));
 }
 
+TEST_F(AppDelegateTest, AnOpenTrayMenuKeepsItsItemsUntilItCloses) {
+    delegate->launch();
+    DozelModel& model = delegate->model();
+    model.start();
+    QMenu* menu = delegate->trayMenu();
+    const auto find = [menu](const QString& text) -> QAction* {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    };
+
+    // Opened during a focus period; the break begins (or ends) while it is open.
+    emit menu->aboutToShow();
+    const QList<QAction*> opened = menu->actions();
+    QAction* stop = find(QStringLiteral("Stop this round"));
+    ASSERT_NE(stop, nullptr);
+    model.callCat();
+    ASSERT_EQ(model.machine().phase(), SessionPhase::resting);
+    EXPECT_EQ(menu->actions(), opened) << "nothing moved under the pointer";
+
+    // Qt hides the menu and then triggers the item clicked: the click still means what it said.
+    emit menu->aboutToHide();
+    stop->trigger();
+    EXPECT_EQ(model.machine().phase(), SessionPhase::idle);
+    QCoreApplication::processEvents();
+    EXPECT_NE(find(QStringLiteral("Start Focus")), nullptr) << "rebuilt once closed";
+}
+
 TEST_F(AppDelegateTest, EveryWindowCarriesTheApplicationCommands) {
     delegate->launch();
     delegate->showAnimalSettings();

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // Menu texts are shown as written: an ampersand ("Animal & Photos…") is no mnemonic marker.
@@ -374,7 +376,16 @@ void AppDelegate::installWindowActions() {
 
 void AppDelegate::installTrayIcon() {
     trayMenu_ = std::make_unique<QMenu>();
-    connect(trayMenu_.get(), &QMenu::aboutToShow, this, &AppDelegate::rebuildTrayMenu);
+    connect(trayMenu_.get(), &QMenu::aboutToShow, this, [this] {
+        rebuildTrayMenu();
+        trayMenuOpen_ = true;
+    });
+    connect(trayMenu_.get(), &QMenu::aboutToHide, this, [this] {
+        trayMenuOpen_ = false;
+        // Not at once: the item clicked is triggered after its menu has hidden.
+        if (std::exchange(trayMenuStale_, false))
+            QTimer::singleShot(0, this, &AppDelegate::refreshTrayMenu);
+    });
     trayIcon_ = new QSystemTrayIcon(BrandTemplateImage::statusBarGlyph(22), this);
     trayIcon_->setContextMenu(trayMenu_.get());
     // A click on the icon is what a click on the Dock icon was: the settings window comes back.
@@ -410,6 +421,13 @@ void AppDelegate::rebuildTrayMenu() {
     }
 }
 
+void AppDelegate::refreshTrayMenu() {
+    if (trayMenuOpen_)
+        trayMenuStale_ = true;
+    else
+        rebuildTrayMenu();
+}
+
 void AppDelegate::updateTray() {
     if (trayIcon_) {
         trayIcon_->setToolTip(StatusMenu::toolTip(*model_));
@@ -429,6 +447,9 @@ void AppDelegate::phaseDidChange(SessionPhase phase) {
         break;
     case SessionPhase::resting:
         overlay().present();
+        // What making the animal just before the break decoded and freed goes back before the
+        // break's own pictures are made, instead of adding to its peak.
+        giveBackMemorySoon();
         break;
     case SessionPhase::leaving:
         // The panel stays up and plays the departure.
@@ -436,7 +457,7 @@ void AppDelegate::phaseDidChange(SessionPhase phase) {
     }
     updateTray();
     // Panels that read the menu without asking first see the new phase's commands too.
-    rebuildTrayMenu();
+    refreshTrayMenu();
 }
 
 void AppDelegate::languageDidChange() {
@@ -448,7 +469,7 @@ void AppDelegate::languageDidChange() {
         catalogWindow_->setWindowTitle(L10n::text("Dozel · 猫咪目录"));
     }
     updateTray();
-    rebuildTrayMenu();
+    refreshTrayMenu();
 }
 
 // --- Screens and sleep ---------------------------------------------------------------------------

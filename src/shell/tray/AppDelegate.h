@@ -98,6 +98,10 @@ private:
     void installWindowActions();
     void installTrayIcon();
     void rebuildTrayMenu();
+    // Rebuilds the tray menu for a change of phase or language, unless it is open: items must
+    // not move under the pointer (a break ending would bring "Quit Dozel" to where "Stop this
+    // round" was). An open menu is rebuilt once it has closed.
+    void refreshTrayMenu();
     void updateTray();
     void phaseDidChange(SessionPhase phase);
     void languageDidChange();
@@ -122,6 +126,8 @@ private:
     QWidget* catalogContent_ = nullptr;
     QPointer<QMessageBox> aboutBox_;
     std::unique_ptr<QMenu> trayMenu_;
+    bool trayMenuOpen_ = false;
+    bool trayMenuStale_ = false;
     // The windows' context menu: the commands a menu bar would hold, "About Dozel" first.
     std::unique_ptr<QMenu> windowMenu_;
     QSystemTrayIcon* trayIcon_ = nullptr;
