@@ -270,10 +270,8 @@ TEST(PaperChipButton, StateTableAndDrawing) {
 TEST(PaperButtons, FocusRingOnlyFromTheKeyboard) {
     using Make = std::function<PaperButton*(const QString&, QWidget*)>;
     const std::vector<std::pair<const char*, Make>> kinds{
-        {"chip",
-         [](const QString& text, QWidget* parent) {
-             return new PaperChipButton(text, false, parent);
-         }},
+        {"chip", [](const QString& text,
+                    QWidget* parent) { return new PaperChipButton(text, false, parent); }},
         {"tab",
          [](const QString& text, QWidget* parent) {
              return new PaperTabButton(text, PaperTone::cream, false, parent);
