@@ -251,12 +251,7 @@ TEST_F(AnimalWindow, APhotoFileOrAPackFolderDroppedOnTheWindowIsImported) {
 // pack the plate shrinks, and no sliver of its old paper or shadow stays behind on the ground.
 TEST_F(AnimalWindow, APlateThatShrinksLeavesNothingOfItsOldPaperOnScreen) {
     AnimalSettingsView& window = open();
-    const auto pack = AnimationPack::load(
-        QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
-    ASSERT_TRUE(pack);
-    AnimationArchive archive = pack->archive();
-    archive.manifest.name = QStringLiteral("Tabby at noon");
-    model->importAnimationPack(*AnimationPack::decode(archive));
+    ASSERT_TRUE(importRenamedPack());
     QApplication::processEvents();
     const int plateHeight = window.preview()->height();
     model->importAnimalData(photoPNG(false));
@@ -326,12 +321,7 @@ TEST_P(AnimalWindowReview, EveryStateShowsItsWholeTexts) {
     model->setRainbowOutline(true);
     look("photo-cutout-outline");
 
-    const auto pack = AnimationPack::load(
-        QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
-    ASSERT_TRUE(pack);
-    AnimationArchive archive = pack->archive();
-    archive.manifest.name = QStringLiteral("Tabby at noon");
-    model->importAnimationPack(*AnimationPack::decode(archive));
+    ASSERT_TRUE(importRenamedPack());
     look("pack");
     model->selectAnimation(false);
     look("photo-beside-pack");

@@ -2,6 +2,7 @@
 
 #include "WindowTestSupport.h"
 #include "assets/catalog/CatCatalogStore.h"
+#include "assets/pack/AnimationPack.h"
 #include "assets/selection/AnimalStore.h"
 #include "model/Clock.h"
 #include "model/DozelModel.h"
@@ -61,6 +62,19 @@ protected:
         painter.drawEllipse(QRectF(290, 60, 110, 110));
         painter.end();
         return TestImages::encode(image);
+    }
+
+    // Imports the default cat's pack under another name, as a pack of the user's own; false
+    // when the pack does not load.
+    bool importRenamedPack() {
+        const auto pack = AnimationPack::load(
+            QStringLiteral(DOZEL_SOURCE_DIR "/assets/animations/ginger-pajama-full"));
+        if (!pack)
+            return false;
+        AnimationArchive archive = pack->archive();
+        archive.manifest.name = QStringLiteral("Tabby at noon");
+        model->importAnimationPack(*AnimationPack::decode(archive));
+        return true;
     }
 
     // A cutout that never ends by itself: the test finishes or drops it.
