@@ -64,6 +64,11 @@
 # allocator until the break ended: the break's peak rose from 71.6 MiB (the pack held from
 # start-up) to 73.7-75.0, 37-39 MiB above the lower idle figure. Given back as the break begins,
 # before its own pictures are made: 67.5 MiB, 30.6 above idle (one run each, 2 rounds).
+# The photo user's record held the JPEG's own bytes, so every start decoded a JPEG and mapped
+# libjpeg (0.5 MiB), which a user's stored PNG never does; it holds a PNG now. Windows closed /
+# after 2-3 rounds: chelsea.jpg 36.7-36.9 / 37.5-37.6 MiB; scaled to 1600 wide (shown at 1024)
+# 38.0 / 38.8. What the rounds add is the pool threads that made the animal just before the
+# break, still idle-alive 3 s after a demo break of 20 s; after a real break they have ended.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -165,10 +170,12 @@ mode=(--demo)
 if [[ "$animal" == photo ]]; then
   photo="${BENCH_PHOTO:-$root/bench/data/cutout/chelsea.jpg}"
   "$dozel" --remove-background "$photo" "$work/cutout.png" >/dev/null
+  # The record holds a PNG, as an import stores it: JPEG bytes there would be decoded at every
+  # start and map libjpeg (0.5 MiB), which a user's later sessions never do. The cutout has the
+  # decoded photo's size, so it is accepted.
+  convert "$photo" -auto-orient -strip "$work/photo.png"
   mkdir -p "$XDG_DATA_HOME/Dozel" "$XDG_CONFIG_HOME/Dozel"
-  # The photo's own bytes stand in the record as they came (the model decodes any photo type
-  # there and keeps its PNG); the cutout has the decoded photo's size, so it is accepted.
-  python3 - "$photo" "$work/cutout.png" "$XDG_DATA_HOME/Dozel/animal.json" <<'EOF'
+  python3 - "$work/photo.png" "$work/cutout.png" "$XDG_DATA_HOME/Dozel/animal.json" <<'EOF'
 import base64, json, sys
 def read(path):
     with open(path, 'rb') as file:
