@@ -93,14 +93,23 @@ function(dozel_add_module_program name)
 endfunction()
 
 # dozel_modules_beside(<target>): links every module next to an executable outside the folder of
-# `dozel` (a test, a benchmark, a fuzz target), where the loader looks for them first.
+# `dozel` (a test, a benchmark, a fuzz target), where the loader looks for them first. The links
+# of one folder are made by one target that every executable there depends on: executables
+# linked at once must not each make the same links (two makers of one link race, and one fails).
 function(dozel_modules_beside target)
-  get_property(modules GLOBAL PROPERTY DOZEL_MODULES)
-  foreach(module IN LISTS modules)
-    add_dependencies(${target} ${module})
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${module}>"
-              "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${module}>"
-      VERBATIM)
-  endforeach()
+  get_target_property(folder ${target} BINARY_DIR)
+  string(MD5 folder_id "${folder}")
+  string(SUBSTRING "${folder_id}" 0 12 folder_id)
+  set(links dozel-modules-beside-${folder_id})
+  if(NOT TARGET ${links})
+    get_property(modules GLOBAL PROPERTY DOZEL_MODULES)
+    set(commands)
+    foreach(module IN LISTS modules)
+      list(APPEND commands COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${module}>"
+                                   "${folder}/$<TARGET_FILE_NAME:${module}>")
+    endforeach()
+    add_custom_target(${links} ${commands} VERBATIM)
+    add_dependencies(${links} ${modules})
+  endif()
+  add_dependencies(${target} ${links})
 endfunction()
