@@ -7,7 +7,9 @@
 #include "overlay/MotionEnvironment.h"
 #include "overlay/desktop/DesktopOverlayController.h"
 
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -94,7 +96,9 @@ TEST_P(TrayMenuDuringBreak, RightClickOnTheTrayIconOpensItsMenuOverTheBreak) {
         if (attempt == 0) {
             ASSERT_TRUE(session->xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
             ASSERT_TRUE(waitFor([&] { return !menu.isVisible(); }));
-            settle(200);
+            // A second press within the double-click interval is a double click, which the tray
+            // icon answers with no menu; a person who tries again is slower than that.
+            settle(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         }
     }
     QAction* stop = menu.actions().back();
