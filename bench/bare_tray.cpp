@@ -1,7 +1,9 @@
 // The least a tray program with one window can cost: a Qt tray icon with a menu and one 656 by
 // 536 window of plain widgets, nothing loaded, nothing animated. bench/tray-startup.sh runs it
 // beside `dozel` on the same desktop as the floor of each figure. With --no-window it starts
-// with the window closed, as a tray program between breaks.
+// with the window closed, as a tray program between breaks. A click on the icon opens a window
+// made anew, as `dozel` makes its windows again at every opening once they were closed: the floor
+// of a window opened from the tray.
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +13,8 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -34,13 +38,22 @@ int main(int argc, char** argv) {
     tray.setContextMenu(&menu);
     tray.show();
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("bare-tray"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("A bare Qt window")));
-    layout->addWidget(new QPushButton(QStringLiteral("Start")));
-    window.setFixedSize(656, 536);
+    std::unique_ptr<QWidget> window;
+    const auto open = [&window] {
+        window = std::make_unique<QWidget>();
+        window->setWindowTitle(QStringLiteral("bare-tray"));
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(new QLabel(QStringLiteral("A bare Qt window")));
+        layout->addWidget(new QPushButton(QStringLiteral("Start")));
+        window->setFixedSize(656, 536);
+        window->show();
+    };
+    QObject::connect(&tray, &QSystemTrayIcon::activated,
+                     [&window, &open](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger && !(window && window->isVisible()))
+                             open();
+                     });
     if (!app.arguments().contains(QStringLiteral("--no-window")))
-        window.show();
+        open();
     return app.exec();
 }

@@ -137,6 +137,17 @@ until_true() { # deadline in hundredths of a second, then the condition
   for _ in $(seq "$deadline"); do "$@" && return 0; sleep 0.01; done
   return 1
 }
+# The middle of a program's icon in the tray, in root coordinates.
+icon_at() { xwininfo -root -tree | awk -v class="(\"$1\"" \
+  '/"panel"/ {p = 1} p && index($0, class) {split($NF, at, "+"); print at[2] + 10, at[3] + 10; exit}'; }
+# Milliseconds from a command (a click) to a condition (a window mapped): opened_ms condition command...
+opened_ms() {
+  local condition=$1 from; shift
+  from=$(now_ms)
+  "$@"
+  until_true 1000 "$condition" || { echo "no window within 10 s of: $*" >&2; exit 1; }
+  echo $(($(now_ms) - from))
+}
 # Percent of one core used by the program and by the X server over `seconds`.
 cpu_over() {
   local app=$1 a0 x0 a1 x1
@@ -161,6 +172,19 @@ floor_rss="$(rss_kib "$bare")"
 [[ -n "${BENCH_SMAPS:-}" ]] && cat "/proc/$bare/smaps" > "$BENCH_SMAPS/floor.smaps"
 read -r floor_anon floor_file floor_shmem < <(rss_parts "$bare")
 read -r floor_cpu floor_cpu_x < <(cpu_over "$bare")
+# Opened from the tray: closed (by the window manager's Alt+F4), then a click on the icon makes a
+# window anew and shows it; twice.
+floor_window() { window_id "$bare_class" '656x536'; }
+floor_closed() { ! window_up; }
+read -r floor_icon_x floor_icon_y < <(icon_at "$bare_class")
+floor_opened=()
+for _ in 1 2; do
+  xdotool windowactivate --sync "$(floor_window)" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+F4
+  until_true 500 floor_closed || { echo "the floor's window did not close" >&2; exit 1; }
+  sleep 1
+  floor_opened+=("$(opened_ms window_up xdotool mousemove "$floor_icon_x" "$floor_icon_y" click 1)")
+done
 kill "$bare"
 wait "$bare" 2>/dev/null || true
 
@@ -191,12 +215,14 @@ fi
 class="$(basename "$dozel")"
 settings_id() { window_id "$class" '"Dozel": .* 656x536'; }
 animal_id() { window_id "$class" '560x700'; }
+catalog_id() { window_id "$class" '520x470'; }
 break_id() { window_id "$class" 'Break'; }
 settings_up() { viewable "$(settings_id)"; }
 animal_up() { viewable "$(animal_id)"; }
+catalog_up() { viewable "$(catalog_id)"; }
 in_break() { viewable "$(break_id)"; }
 not_in_break() { ! in_break; }
-windows_gone() { ! settings_up && ! animal_up; }
+windows_gone() { ! settings_up && ! animal_up && ! catalog_up; }
 # Ctrl+H hides every Dozel window; keys go to the focused window.
 hide_windows() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
@@ -217,8 +243,7 @@ started_rss="$(rss_kib "$app")"
 read -r settings_cpu settings_cpu_x < <(cpu_over "$app")
 
 # "Animal & Photos…" below the settings window's start button.
-click_in "$(settings_id)" 103 511
-until_true 1000 animal_up || { echo "the animal window did not open" >&2; exit 1; }
+animal_first_ms=$(opened_ms animal_up click_in "$(settings_id)" 103 511)
 sleep 1
 read -r animal_cpu animal_cpu_x < <(cpu_over "$app")
 hide_windows "$(animal_id)"
@@ -231,10 +256,9 @@ read -r closed_anon closed_file closed_shmem < <(rss_parts "$app")
 read -r tray_cpu tray_cpu_x < <(cpu_over "$app")
 
 # Rounds: the tray icon brings the settings window back; auto-start on, start focus, hide.
-read -r icon_x icon_y < <(xwininfo -root -tree | awk -v class="(\"$class\"" \
-  '/"panel"/ {p = 1} p && index($0, class) {split($NF, at, "+"); print at[2] + 10, at[3] + 10; exit}')
-xdotool mousemove "$icon_x" "$icon_y" click 1
-until_true 1000 settings_up || { echo "the tray icon did not bring the settings window" >&2; exit 1; }
+read -r icon_x icon_y < <(icon_at "$class")
+tray_click() { xdotool mousemove "$icon_x" "$icon_y" click 1; }
+settings_first_ms=$(opened_ms settings_up tray_click)
 click_in "$(settings_id)" 601 206
 sleep 0.3
 xdotool key --clearmodifiers Return
@@ -256,12 +280,35 @@ for ((round = 1; round <= rounds; round++)); do
   round_rss+=("$(rss_kib "$app")")
 done
 
+# The windows opened again, each after the last was closed and what it showed let go (a second
+# after it closed), as a person opens them between breaks; the catalog (the "+" after the chips)
+# for the first time and again. The round is paused first (the primary tab), so that no break
+# comes in between.
+reopen() { sleep 2; opened_ms settings_up tray_click; }
+settings_again_ms=$(reopen)
+click_in "$(settings_id)" 90 471
+sleep 0.5
+animal_again_ms=$(opened_ms animal_up click_in "$(settings_id)" 103 511)
+hide_windows "$(animal_id)"
+reopen >/dev/null
+catalog_first_ms=$(opened_ms catalog_up click_in "$(settings_id)" 205 414)
+hide_windows "$(catalog_id)"
+reopen >/dev/null
+catalog_again_ms=$(opened_ms catalog_up click_in "$(settings_id)" 205 414)
+hide_windows "$(catalog_id)"
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 row() { printf '%-44s %14s %14s %8s\n' "$1" "$2" "$3" "$4"; }
 row "figure (the animal: $animal)" "dozel" "floor" "ratio"
 row "tray icon docked" "${tray_ms} ms" "${floor_tray_ms} ms" "$(ratio "$tray_ms" "$floor_tray_ms")"
 row "settings window mapped" "${window_ms} ms" "${floor_window_ms} ms" "$(ratio "$window_ms" "$floor_window_ms")"
+row "settings window from the tray, first" "${settings_first_ms} ms" "${floor_opened[0]} ms" "$(ratio "$settings_first_ms" "${floor_opened[0]}")"
+row "settings window from the tray, again" "${settings_again_ms} ms" "${floor_opened[1]} ms" "$(ratio "$settings_again_ms" "${floor_opened[1]}")"
+row "animal window, first" "${animal_first_ms} ms" "${floor_opened[0]} ms" "$(ratio "$animal_first_ms" "${floor_opened[0]}")"
+row "animal window, again" "${animal_again_ms} ms" "${floor_opened[1]} ms" "$(ratio "$animal_again_ms" "${floor_opened[1]}")"
+row "catalog window, first" "${catalog_first_ms} ms" "${floor_opened[0]} ms" "$(ratio "$catalog_first_ms" "${floor_opened[0]}")"
+row "catalog window, again" "${catalog_again_ms} ms" "${floor_opened[1]} ms" "$(ratio "$catalog_again_ms" "${floor_opened[1]}")"
 row "resident after start-up (window open)" "$(mib "$started_rss")" "$(mib "$floor_rss")" "$(ratio "$started_rss" "$floor_rss")"
 row "resident, windows opened then closed" "$(mib "$closed_rss")" "$(mib "$floor_rss")" "$(ratio "$closed_rss" "$floor_rss")"
 row "  of it anonymous" "$(mib "$closed_anon")" "$(mib "$floor_anon")" "$(ratio "$closed_anon" "$floor_anon")"
@@ -283,3 +330,4 @@ row "CPU %, during the breaks (app)" "$(percent "$break_app")" "-" "-"
 row "CPU %, during the breaks (app + X)" "$(percent $((break_app + break_x)))" "-" "-"
 echo "(break floors: bench/desktop-break-load, the bare panel)"
 echo "(CPU over ${seconds} s each, percent of one core; the floor's window stays open)"
+echo "(a window opened: from the click to the window mapped; the floor's is made anew at a click on its icon)"
