@@ -56,8 +56,23 @@ DozelModel::DozelModel(std::shared_ptr<Preferences> preferences, bool demo,
     now_ = clock_->now();
     if (animalStore_)
         restoreAnimal(installedCats_);
+    machine_.setDepartureDuration(startingDeparture());
+}
+
+Seconds DozelModel::startingDeparture() const {
+    // A built-in cat's leave length is its manifest's, which is read in a moment, while its frames
+    // take the better part of a second of processor time: they are decoded when something shows
+    // them (on a worker thread once `prepareAnimal` has begun it), not before the first window.
+    // Frames that then fail to load set the shorter departure with the drawn cat in `holdAnimal`,
+    // before any break.
+    if (const auto cat = animalSource_.builtinCat(); cat && *cat != BuiltinCat::drawn) {
+        const auto manifest = BuiltinCats::manifest(*cat);
+        if (!manifest || !AnimationPack::validate(*manifest))
+            return SessionMachine::minimumDeparture;
+        return manifest->clips.value(toRaw(AnimationClip::leave)).size() / manifest->fps;
+    }
     const auto pack = animationPack();
-    machine_.setDepartureDuration(pack ? pack->leaveDuration() : SessionMachine::minimumDeparture);
+    return pack ? pack->leaveDuration() : SessionMachine::minimumDeparture;
 }
 
 DozelModel::~DozelModel() = default;

@@ -184,6 +184,10 @@ public:
     // loading them. A chosen pack that no longer loads from its folder is reported here, once
     // until the next release, in `animalError`; the break then shows the drawn cat.
     void holdAnimal();
+    // Begins making the current animal's pack on a worker thread when it is a built-in cat's and
+    // not held, for a window about to show it: the pack is then ready when it first paints, or
+    // nearly, instead of being made on the main thread in between.
+    void prepareAnimal();
 
     // --- The animal choice -----------------------------------------------------------------------
 
@@ -351,6 +355,7 @@ private:
     // when the phase changed, the effects of entering the new phase, then `phaseDidChange`.
     void change(const std::function<void(SessionMachine&, Instant)>& operation);
     void setDepartureDuration(Seconds seconds);
+    Seconds startingDeparture() const;
     void stopSound();
 
     // Persistence

@@ -91,9 +91,18 @@ void DozelModel::releaseAnimal() {
     reportedUnloadablePack_.reset();
 }
 
+void DozelModel::prepareAnimal() {
+    if (const auto cat = animalSource_.builtinCat(); cat && unloadablePack_ != animalSource_)
+        BuiltinCats::preload(*cat);
+}
+
 void DozelModel::holdAnimal() {
     const bool hasPack = animationPack().has_value();
     displayedPhoto();
+    // The start-up departure came from the manifest alone; the pack itself decides it.
+    if (const Seconds departure = departureFor(animalSource_);
+        departure != machine_.departureSeconds())
+        setDepartureDuration(departure);
     if (!hasPack && unloadablePack_ == animalSource_ && reportedUnloadablePack_ != animalSource_) {
         reportedUnloadablePack_ = animalSource_;
         setAnimalError(ModelTexts::withDetail(packDoesNotLoad, packFailure(animalSource_)));

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -11,5 +12,9 @@ int main(int argc, char** argv) {
     qputenv("DOZEL_CATALOG_URL", "file:///nonexistent/dozel-test-catalog.json");
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As the application does before it ends: a pack a delegate began making on a worker thread
+    // is done before the statics it reads go.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
 
@@ -16,6 +18,15 @@ namespace {
 std::map<BuiltinCat, AnimationPack> packs;
 std::map<BuiltinCat, AnimationManifest> manifests;
 std::map<BuiltinCat, QImage> thumbnails;
+// Loads begun by `preload`, each taken over by the first `pack` for its cat.
+std::map<BuiltinCat, QFuture<std::optional<AnimationPack>>> loading;
+
+std::optional<AnimationPack> loadFrom(const QString& path) {
+    auto loaded = AnimationPack::load(path);
+    if (!loaded)
+        return std::nullopt;
+    return *std::move(loaded);
+}
 
 template <typename T, typename Make>
 std::optional<T> cached(std::map<BuiltinCat, T>& cache, BuiltinCat cat, Make make) {
@@ -69,14 +80,21 @@ std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory) {
 
 std::optional<AnimationPack> pack(BuiltinCat cat) {
     return cached(packs, cat, [cat]() -> std::optional<AnimationPack> {
+        if (const auto started = loading.find(cat); started != loading.end()) {
+            QFuture<std::optional<AnimationPack>> load = std::move(started->second);
+            loading.erase(started);
+            return load.result();
+        }
         const auto path = folder(cat);
-        if (!path)
-            return std::nullopt;
-        auto loaded = AnimationPack::load(*path);
-        if (!loaded)
-            return std::nullopt;
-        return *loaded;
+        return path ? loadFrom(*path) : std::nullopt;
     });
+}
+
+void preload(BuiltinCat cat) {
+    if (packs.contains(cat) || loading.contains(cat))
+        return;
+    if (const auto path = folder(cat))
+        loading.emplace(cat, QtConcurrent::run(loadFrom, *path));
 }
 
 std::optional<AnimationManifest> manifest(BuiltinCat cat) {
@@ -108,6 +126,7 @@ std::optional<QImage> thumbnail(BuiltinCat cat) {
 
 void emptyCaches() {
     packs.clear();
+    loading.clear();
     manifests.clear();
     thumbnails.clear();
 }

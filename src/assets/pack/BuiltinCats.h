@@ -24,15 +24,22 @@ QString directory();
 std::optional<QString> folder(BuiltinCat cat);
 std::optional<QString> folder(BuiltinCat cat, const QString& packsDirectory);
 
+// The pack, loaded on first use; a load `preload` began is waited for and taken over.
 std::optional<AnimationPack> pack(BuiltinCat cat);
 std::optional<AnimationManifest> manifest(BuiltinCat cat);
+
+// Begins loading the cat's pack on a worker thread, unless it is held or already loading, so that
+// a window about to show it finds it made (or nearly) instead of loading it on the main thread
+// then. Only `pack` takes the result; `emptyCaches` drops a load still running.
+void preload(BuiltinCat cat);
 
 // The first sleep frame, at most 132 pixels on its longer side, cropped to its visible pixels.
 std::optional<QImage> thumbnail(BuiltinCat cat);
 
-// Forgets every pack, manifest and thumbnail loaded so far: a pack holds its frames' PNGs (a few
-// megabytes), worth keeping only while a break or a window shows it. Each is read again from its
-// folder at the next call, so a folder changed in between is seen as it is now.
+// Forgets every pack, manifest and thumbnail loaded so far, and any pack still loading: a pack
+// holds its frames' PNGs (a few megabytes), worth keeping only while a break or a window shows it.
+// Each is read again from its folder at the next call, so a folder changed in between is seen as it
+// is now.
 void emptyCaches();
 
 // The cats that can be chosen now: the pack cats whose folders exist, then the drawn cat.

@@ -113,6 +113,8 @@ void AppDelegate::launch() {
         return;
     }
     launched_ = true;
+    // The first window shows the animal: its pack is made while the rest starts.
+    model_->prepareAnimal();
     DozelType::fontRegistration();
     qtTexts_.use(L10n::language());
     QApplication::setWindowIcon(BrandApplicationIcon::make(512));
@@ -311,6 +313,9 @@ void AppDelegate::bringForward(QWidget& window) {
 
 void AppDelegate::showSettings() {
     if (!settingsWindow_) {
+        // Its preview shows the animal, let go while no window showed it: made while the window
+        // is built.
+        model_->prepareAnimal();
         settingsWindow_ = makeWindow(settingsSize, QStringLiteral("Dozel"));
         if (!settingsPlace_.isEmpty()) {
             settingsWindow_->restoreGeometry(settingsPlace_);
@@ -334,6 +339,7 @@ void AppDelegate::showSettings() {
 
 void AppDelegate::showAnimalSettings() {
     if (!animalWindow_) {
+        model_->prepareAnimal();
         animalWindow_ = makeWindow(animalSize, L10n::text("Dozel · 动物与照片"));
         if (!animalPlace_.isEmpty()) {
             animalWindow_->restoreGeometry(animalPlace_);
