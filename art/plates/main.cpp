@@ -1,4 +1,7 @@
-// dozel-plate-art: paints the painted ground and writes it, ready to commit.
+// dozel-plate-art: paints the painted ground and writes it, ready to commit, with its tile for a
+// device pixel ratio of 1 beside it ("painted-ground-512.png"): the ground read back from its file
+// and scaled to 512 pixels exactly as the windows scale it, so a window reads a quarter of the
+// pixels instead of decoding the whole ground and scaling it each time it opens.
 //
 //   dozel-plate-art [--output FILE]
 //
@@ -6,7 +9,10 @@
 
 #include "GroundPainter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <cstdio>
@@ -35,5 +41,20 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     std::printf("%s: %d x %d pixels\n", qPrintable(output), ground.width(), ground.height());
+
+    QImageReader reader(output, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage tile =
+        reader.read().scaled(512, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QFileInfo large(output);
+    const QString small =
+        large.dir().filePath(large.completeBaseName() + QStringLiteral("-512.png"));
+    QImageWriter tileWriter(small, "png");
+    if (tile.isNull() || !tileWriter.write(tile)) {
+        std::fprintf(stderr, "dozel-plate-art: %s: %s\n", qPrintable(small),
+                     qPrintable(tileWriter.errorString()));
+        return EXIT_FAILURE;
+    }
+    std::printf("%s: %d x %d pixels\n", qPrintable(small), tile.width(), tile.height());
     return EXIT_SUCCESS;
 }

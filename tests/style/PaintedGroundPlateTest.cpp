@@ -61,3 +61,16 @@ TEST(PaintedGroundPlate, IsASeamlessQuietTileAroundTheGround) {
     EXPECT_LT(lineDifference(*plate, 1023, 0, false),
               1.5 * lineDifference(*plate, 511, 512, false) + 0.5);
 }
+
+// The ready-made tile is what the windows would make from the ground at a pixel ratio of 1: a
+// ground painted again without writing it anew would show one ground on ordinary screens and
+// another on dense ones.
+TEST(PaintedGroundPlate, TheSmallTileIsTheGroundScaledAsTheWindowsScaleIt) {
+    const QString folder = QStringLiteral(DOZEL_SOURCE_DIR "/resources/plates");
+    const auto plate = PasteupAssets::loadPaintedGround(folder);
+    const auto small = PasteupAssets::loadSmallTile(folder);
+    ASSERT_TRUE(plate.has_value());
+    ASSERT_TRUE(small.has_value());
+    const QImage scaled = PasteupAssets::tilePixmap(*plate).toImage();
+    EXPECT_EQ(small->convertToFormat(scaled.format()), scaled);
+}

@@ -22,13 +22,29 @@ QString PasteupAssets::plateDirectory() {
     return found;
 }
 
-std::optional<QImage> PasteupAssets::loadPaintedGround(const QString& folder) {
-    QImageReader reader(QDir(folder).filePath(QString::fromLatin1(probeFile)), "png");
+namespace {
+
+std::optional<QImage> loadPng(const QString& file) {
+    QImageReader reader(file, "png");
     // Told the format outright, so that Qt does not load every image format plugin (and the
     // libraries behind them) to ask whether one of them would rather read it.
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0)
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+std::optional<QImage> PasteupAssets::loadPaintedGround(const QString& folder) {
+    return loadPng(QDir(folder).filePath(QString::fromLatin1(probeFile)));
+}
+
+std::optional<QImage> PasteupAssets::loadSmallTile(const QString& folder) {
+    auto image = loadPng(QDir(folder).filePath(QString::fromLatin1(smallTileFile)));
+    const int side = static_cast<int>(tileSide);
+    if (!image || image->size() != QSize(side, side))
         return std::nullopt;
     return image;
 }
@@ -69,7 +85,10 @@ const std::optional<QPixmap>& PasteupAssets::paintedGroundPixmap(double devicePi
     auto found = tiles.find(devicePixelRatio);
     if (found == tiles.end()) {
         std::optional<QPixmap> tile;
-        if (const auto image = paintedGround())
+        const bool small = std::lround(tileSide * devicePixelRatio) == std::lround(tileSide);
+        if (const auto ready = small ? loadSmallTile(plateDirectory()) : std::nullopt)
+            tile = tilePixmap(*ready, devicePixelRatio);
+        else if (const auto image = paintedGround())
             tile = tilePixmap(*image, devicePixelRatio);
         found = tiles.emplace(devicePixelRatio, std::move(tile)).first;
     }

@@ -12,6 +12,10 @@
 namespace PasteupAssets {
 
 inline constexpr char probeFile[] = "painted-ground.png";
+// The tile for a device pixel ratio of 1, the ground already scaled to 512 pixels as
+// `tilePixmap` scales it (art/plates writes both), so that the commonest tile is a quarter of the
+// decoding and no scaling each time a window opens.
+inline constexpr char smallTileFile[] = "painted-ground-512.png";
 // The side of one tile in points.
 inline constexpr double tileSide = 512;
 
@@ -25,6 +29,8 @@ QString choosePlateDirectory(const QStringList& candidates);
 // only the tiles made from it stay in memory.
 std::optional<QImage> paintedGround();
 std::optional<QImage> loadPaintedGround(const QString& folder);
+// The ready-made 512-pixel tile in the folder; none when it is missing or not that size.
+std::optional<QImage> loadSmallTile(const QString& folder);
 
 // The painted ground as a tile 512 points wide for a device pixel ratio, scaled once to that
 // many pixels, so that painting it is a plain copy rather than a scaled draw at every repaint
