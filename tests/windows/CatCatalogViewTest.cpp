@@ -60,6 +60,35 @@ TEST_F(CatalogWindow, ABreakDisablesDownloadUpdateAndRemoveButNotRefresh) {
     EXPECT_TRUE(window.refreshButton()->isEnabled());
 }
 
+// The error line is as tall as the failure it shows now: a one-line failure after a longer one
+// leaves no blank line above the list.
+TEST_F(CatalogWindow, TheErrorLineFitsEachFailureInTurn) {
+    auto failures = std::make_shared<std::vector<CatCatalogFailure>>(
+        std::vector<CatCatalogFailure>{CatCatalogError::invalidEntry(QStringLiteral(
+                                           "manifest content version does not match the catalog")),
+                                       CatCatalogError::badResponse()});
+    CatCatalogClient failing{[failures](const QUrl&, qint64) -> CatCatalogClient::Bytes {
+        const CatCatalogFailure next = failures->front();
+        failures->erase(failures->begin());
+        return std::unexpected(next);
+    }};
+    view = std::make_unique<CatCatalogView>(
+        *model, store, CatCatalogView::Source{failing, server->url("/catalog.json")});
+    view->show();
+    QLabel* line = view->errorLine();
+    for (const int lines : {2, 1}) {
+        ASSERT_TRUE(refreshed());
+        QApplication::processEvents();
+        SCOPED_TRACE(line->text().toStdString());
+        const QRect text = line->fontMetrics().boundingRect(
+            QRect(0, 0, line->width(), 1000), Qt::AlignLeft | Qt::TextWordWrap, line->text());
+        EXPECT_EQ(text.height() / line->fontMetrics().lineSpacing(), lines);
+        EXPECT_EQ(line->height(), text.height());
+        if (lines == 2)
+            view->refreshButton()->click();
+    }
+}
+
 // Reopening the window while an install runs gives a new controller: it sees the older one's
 // install through the store and starts no change of its own until that one is done.
 TEST_F(CatalogWindow, AWindowOpenedAgainMidInstallWaitsForTheOlderInstall) {

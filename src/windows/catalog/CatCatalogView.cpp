@@ -322,10 +322,16 @@ void CatCatalogView::refresh() {
 
     const auto& message = catalog->errorMessage();
     setShown(error, message.has_value());
-    setTextIfChanged(error, message.value_or(QString()));
-    // Every line of a long failure shows (in German it takes three): the column's layout would
-    // otherwise keep the label at the height it had for the text before and cut it.
-    error->setMinimumHeight(error->heightForWidth(contentSize.width() - 2 * padding));
+    if (const QString shownMessage = message.value_or(QString()); error->text() != shownMessage) {
+        error->setText(shownMessage);
+        // Every line of a long failure shows (in German it takes three): the column's layout
+        // would otherwise keep the label at the height it had for the text before and cut it.
+        // The label counts its own minimum into the height it asks for, so the old minimum goes
+        // first: a shorter failure after a longer one leaves no blank line above the list.
+        error->setMinimumHeight(0);
+        if (!shownMessage.isEmpty())
+            error->setMinimumHeight(error->heightForWidth(contentSize.width() - 2 * padding));
+    }
 
     rebuildRows();
     setShown(empty, catalog->entries().empty() && builtInstalledIDs.isEmpty());
