@@ -282,11 +282,12 @@ done
 
 # The windows opened again, each after the last was closed and what it showed let go (a second
 # after it closed), as a person opens them between breaks; the catalog (the "+" after the chips)
-# for the first time and again. The round is paused first (the primary tab), so that no break
-# comes in between.
+# for the first time and again. The round is paused first (Enter, the window's default action),
+# so that no break, whose panel covers the tray, comes in between.
 reopen() { sleep 2; opened_ms settings_up tray_click; }
 settings_again_ms=$(reopen)
-click_in "$(settings_id)" 90 471
+xdotool windowactivate --sync "$(settings_id)" 2>/dev/null || xdotool windowfocus --sync "$(settings_id)"
+xdotool key --clearmodifiers Return
 sleep 0.5
 animal_again_ms=$(opened_ms animal_up click_in "$(settings_id)" 103 511)
 hide_windows "$(animal_id)"
