@@ -69,6 +69,19 @@
 # after 2-3 rounds: chelsea.jpg 36.7-36.9 / 37.5-37.6 MiB; scaled to 1600 wide (shown at 1024)
 # 38.0 / 38.8. What the rounds add is the pool threads that made the animal just before the
 # break, still idle-alive 3 s after a demo break of 20 s; after a real break they have ended.
+# Opening the windows, RelWithDebInfo, two alternating pairs on a quiet machine (load under 0.3),
+# before (the branch point) / after, the floor's beside each, milliseconds:
+#   settings window mapped at start-up  312-321 (106-124)  /  215-270 (111-133)
+#   settings window from the tray       first 129-162, again 232-238  /  142-181, 176-208 (129-141)
+#   animal window, catalog window       126-138 in both builds, the floor's 129-141
+#   resident with the windows closed    36.0-36.2 MiB  /  36.3 MiB (anonymous 6.0 / 6.0-6.1)
+# Before, start-up spent 70-120 ms decoding and normalising the default pack on the main thread
+# for its departure length alone, 17-25 ms registering fonts (most of it loading each file as a
+# raw font), 26-30 ms decoding the 1024-pixel ground and scaling it to the 512-pixel tile (again
+# at every window opened with none open), and about 25 ms rendering and sending the 512-pixel
+# application icon (for the tray's own embedded window, then twice per window). Now the pack is
+# made on worker threads while the window is built, the fonts' names and weights are read from
+# their tables, and the tile is read ready-scaled; the icon is as it was.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
