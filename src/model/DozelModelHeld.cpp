@@ -16,8 +16,8 @@ constexpr Seconds animalWarmUp = 3;
 const char* const packDoesNotLoad = "所选猫咪的素材无法载入，载入前休息时会显示手绘猫咪。{0}";
 
 std::optional<AnimalPhoto> decodedAgain(const QByteArray& png) {
-    // These bytes decoded before and are held in memory, so they decode again.
-    auto photo = AnimalPhoto::decode(png);
+    // These bytes are a photo's own PNG, held in memory since it decoded, so they decode again.
+    auto photo = AnimalPhoto::decodeOwnPng(png);
     return photo ? std::optional<AnimalPhoto>(std::move(*photo)) : std::nullopt;
 }
 

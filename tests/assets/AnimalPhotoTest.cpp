@@ -171,11 +171,26 @@ TEST(AnimalPhoto, ItsPngDecodesToTheSamePhoto) {
     picture.setPixelColor(0, 0, QColor(10, 200, 90, 100));
     const auto first = AnimalPhoto::decode(PackFixture::encode(picture, "png"));
     ASSERT_TRUE(first.has_value());
-    const auto again = AnimalPhoto::decode(first->png);
-    ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(again->image.size(), first->image.size());
-    EXPECT_EQ(again->alpha, first->alpha);
-    EXPECT_EQ(again->png, first->png);
+    // Read back from the selection file, or made again from the bytes held since it decoded.
+    for (const auto& again :
+         {AnimalPhoto::decode(first->png), AnimalPhoto::decodeOwnPng(first->png)}) {
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->image, first->image);
+        EXPECT_EQ(again->alpha, first->alpha);
+        EXPECT_EQ(again->png, first->png);
+        EXPECT_EQ(*again->outlineImage, *first->outlineImage);
+        EXPECT_EQ(again->hasTransparency, first->hasTransparency);
+    }
+}
+
+TEST(AnimalPhoto, ItsOwnPngIsCheckedAsAnyPhotoIs) {
+    const QImage picture = filled(30, 20, QColor(10, 200, 90));
+    EXPECT_TRUE(refusedWith(AnimalPhoto::decodeOwnPng(PackFixture::encode(picture, "jpg")),
+                            PhotoError::invalidImage));
+    EXPECT_TRUE(
+        refusedWith(AnimalPhoto::decodeOwnPng(pngClaimingSize(8000, 8000)), PhotoError::tooLarge));
+    EXPECT_TRUE(refusedWith(AnimalPhoto::decodeOwnPng(QByteArray("\x89PNG\r\n\x1a\n", 8)),
+                            PhotoError::invalidImage));
 }
 
 TEST(AnimalPhoto, ReadsAFileUpToTheByteLimit) {

@@ -58,6 +58,18 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::read(const QString& path) 
 }
 
 std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decode(const QByteArray& bytes) {
+    return decoded(bytes, nullptr);
+}
+
+std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decodeOwnPng(const QByteArray& png) {
+    if (ImageCodec::sniff(png) != ImageFormat::png) {
+        return std::unexpected(PhotoError::invalidImage);
+    }
+    return decoded(png, &png);
+}
+
+std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decoded(const QByteArray& bytes,
+                                                              const QByteArray* ownPng) {
     if (bytes.size() > maximumBytes) {
         return std::unexpected(PhotoError::tooLarge);
     }
@@ -83,10 +95,15 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::decode(const QByteArray& b
                                    ? PhotoError::tooLarge
                                    : PhotoError::invalidImage);
     }
-    return fromDecodedImage(*decoded);
+    return fromImage(*decoded, ownPng);
 }
 
 std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::fromDecodedImage(const QImage& decoded) {
+    return fromImage(decoded, nullptr);
+}
+
+std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::fromImage(const QImage& decoded,
+                                                                const QByteArray* ownPng) {
     if (decoded.width() > maximumSide || decoded.height() > maximumSide) {
         return std::unexpected(PhotoError::invalidImage);
     }
@@ -100,11 +117,15 @@ std::expected<AnimalPhoto, PhotoFailure> AnimalPhoto::fromDecodedImage(const QIm
     if (std::ranges::none_of(photo.alpha, isVisibleAlpha)) {
         return std::unexpected(PhotoError::invisibleImage);
     }
-    auto png = ImageCodec::encodePng(photo.image);
-    if (!png) {
-        return std::unexpected(PhotoError::invalidImage);
+    if (ownPng) {
+        photo.png = *ownPng;
+    } else {
+        auto png = ImageCodec::encodePng(photo.image);
+        if (!png) {
+            return std::unexpected(PhotoError::invalidImage);
+        }
+        photo.png = std::move(*png);
     }
-    photo.png = std::move(*png);
 
     auto outline =
         AlphaOutline::make(photo.alpha, photo.image.width(), photo.image.height(), outlineRadius);

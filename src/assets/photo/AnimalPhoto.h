@@ -19,8 +19,8 @@ using PhotoFailure = std::variant<PhotoError, FileError, DozelError>;
 
 QString describe(const PhotoFailure& failure);
 
-// The user's own animal photo, decoded for display and hit testing. Made only by `decode` (and
-// `read`, which calls it) and never changed afterwards.
+// The user's own animal photo, decoded for display and hit testing. Made only by the functions
+// below and never changed afterwards.
 struct AnimalPhoto {
     QImage image;     // upright, at most 1024 pixels on its long side, RGBA premultiplied
     QByteArray png;   // the PNG of `image`: what is persisted and exported
@@ -47,4 +47,15 @@ struct AnimalPhoto {
     // channel, colour not premultiplied). The cutout hands its masked pixels in here as they
     // would come back from their own PNG, without compressing and inflating one on the way.
     static std::expected<AnimalPhoto, PhotoFailure> fromDecodedImage(const QImage& decoded);
+
+    // The `png` of a photo made before, decoded again: the same checks as `decode`, but the bytes
+    // become the new photo's `png` as they are, since writing the PNG again (half the work)
+    // would only give the same picture back.
+    static std::expected<AnimalPhoto, PhotoFailure> decodeOwnPng(const QByteArray& png);
+
+private:
+    static std::expected<AnimalPhoto, PhotoFailure> decoded(const QByteArray& bytes,
+                                                            const QByteArray* ownPng);
+    static std::expected<AnimalPhoto, PhotoFailure> fromImage(const QImage& decoded,
+                                                              const QByteArray* ownPng);
 };
