@@ -97,7 +97,8 @@ TEST_F(CatalogClient, FollowsSecureRedirectsOnly) {
 constexpr qint64 endedByOurTimeout = 10'000;
 
 // A download that stops sending ends at the idle timeout, one that keeps trickling (each byte
-// well inside the idle timeout) at the overall deadline.
+// well inside the idle timeout) at the overall deadline; either says it timed out (nobody
+// cancelled it).
 TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeoutAndATricklingOneAtTheDeadline) {
     struct Case {
         const char* path;
@@ -124,7 +125,8 @@ TEST_F(CatalogClient, EndsAStalledDownloadAtTheIdleTimeoutAndATricklingOneAtTheD
         clock.start();
         const auto result =
             CatCatalogClient::live(options).fetch(server.url(c.path), CatCatalogClient::byteLimit);
-        EXPECT_TRUE(failsWith<NetworkError>(result));
+        ASSERT_TRUE(failsWith<NetworkError>(result));
+        EXPECT_EQ(std::get<NetworkError>(result.error()).code, QNetworkReply::TimeoutError);
         EXPECT_LT(clock.elapsed(), endedByOurTimeout);
     }
 }

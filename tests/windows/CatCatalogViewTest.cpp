@@ -1,11 +1,13 @@
 #include "CatalogWindowFixture.h"
 #include "WindowTestSupport.h"
+#include "assets/PackFixture.h"
 #include "localization/L10n.h"
 #include "style/buttons/PaperButton.h"
 #include "windows/catalog/CatalogTexts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -58,6 +60,62 @@ TEST_F(CatalogWindow, ABreakDisablesDownloadUpdateAndRemoveButNotRefresh) {
         EXPECT_FALSE(window.row(id)->actionButton()->toolTip().isEmpty());
     }
     EXPECT_TRUE(window.refreshButton()->isEnabled());
+}
+
+// The error line is as tall as the failure it shows now: a one-line failure after a longer one
+// leaves no blank line above the list.
+TEST_F(CatalogWindow, TheErrorLineFitsEachFailureInTurn) {
+    auto failures = std::make_shared<std::vector<CatCatalogFailure>>(
+        std::vector<CatCatalogFailure>{CatCatalogError::invalidEntry(QStringLiteral(
+                                           "manifest content version does not match the catalog")),
+                                       CatCatalogError::badResponse()});
+    CatCatalogClient failing{[failures](const QUrl&, qint64) -> CatCatalogClient::Bytes {
+        const CatCatalogFailure next = failures->front();
+        failures->erase(failures->begin());
+        return std::unexpected(next);
+    }};
+    view = std::make_unique<CatCatalogView>(
+        *model, store, CatCatalogView::Source{failing, server->url("/catalog.json")});
+    view->show();
+    QLabel* line = view->errorLine();
+    for (const int lines : {2, 1}) {
+        ASSERT_TRUE(refreshed());
+        QApplication::processEvents();
+        SCOPED_TRACE(line->text().toStdString());
+        const QRect text = line->fontMetrics().boundingRect(
+            QRect(0, 0, line->width(), 1000), Qt::AlignLeft | Qt::TextWordWrap, line->text());
+        EXPECT_EQ(text.height() / line->fontMetrics().lineSpacing(), lines);
+        EXPECT_EQ(line->height(), text.height());
+        if (lines == 2)
+            view->refreshButton()->click();
+    }
+}
+
+// A row shows the picture of the version installed now: after an update, the new one.
+TEST_F(CatalogWindow, ARowsPictureFollowsAnUpdate) {
+    install(QStringLiteral("tabby"), 1);
+    CatalogTestPack blue = CatalogTestPack::make(QStringLiteral("tabby"), 2);
+    QImage frame(200, 100, QImage::Format_RGBA8888);
+    frame.fill(Qt::transparent);
+    QPainter(&frame).fillRect(80, 30, 40, 20, QColor(40, 90, 230));
+    for (QByteArray& png : blue.frames)
+        png = PackFixture::encode(frame);
+    const QByteArray zip = blue.zip();
+    server->serve(QStringLiteral("/cats/tabby-2.zip"), {200, zip});
+    serveCatalog({QJsonObject{{"id", "tabby"},
+                              {"version", 2},
+                              {"zipURL", server->url("/cats/tabby-2.zip").toString()},
+                              {"sha256", CatChecksum::hex(zip)}}});
+    CatCatalogView& window = open();
+    ASSERT_TRUE(refreshed());
+    const auto centre = [&] {
+        const QImage picture = window.row("tabby")->thumbnailImage();
+        return picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center());
+    };
+    EXPECT_GT(centre().red(), 200);
+    window.row("tabby")->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return window.row("tabby")->shownAction() == Action::installed; }));
+    EXPECT_GT(centre().blue(), 200);
 }
 
 // Reopening the window while an install runs gives a new controller: it sees the older one's

@@ -1,6 +1,7 @@
 #include "assets/catalog/HttpsModule.h"
 #include "assets/io/RuntimeModule.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +24,13 @@ NetworkError networkError(int code, const QString& message) {
 NetworkError cancelledError() {
     return networkError(QNetworkReply::OperationCanceledError,
                         QStringLiteral("The application is quitting."));
+}
+
+// Qt's own words for a time-out, which its translations carry into the interface language.
+NetworkError timedOutError() {
+    return networkError(
+        QNetworkReply::TimeoutError,
+        QCoreApplication::translate("QNativeSocketEngine", "Network operation timed out"));
 }
 
 } // namespace
@@ -108,8 +116,7 @@ CatCatalogClient::Bytes HttpsTransfer::fetch(const QUrl& url, qint64 limit,
     case Stop::tooLarge:
         return std::unexpected(CatCatalogError::tooLarge());
     case Stop::deadline:
-        return std::unexpected(
-            networkError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out.")));
+        return std::unexpected(timedOutError());
     case Stop::cancelled:
         return std::unexpected(cancelledError());
     case Stop::none:
@@ -117,6 +124,10 @@ CatCatalogClient::Bytes HttpsTransfer::fetch(const QUrl& url, qint64 limit,
     }
     // A redirect that was refused (down to http, or too many) reports why, not its status.
     const QNetworkReply::NetworkError error = reply->error();
+    // Nothing here aborts a reply without saying why above, so a cancelled one is Qt's idle
+    // time-out, which it reports as "Operation canceled": the person cancelled nothing.
+    if (error == QNetworkReply::OperationCanceledError)
+        return std::unexpected(timedOutError());
     if (error == QNetworkReply::InsecureRedirectError ||
         error == QNetworkReply::TooManyRedirectsError)
         return std::unexpected(networkError(error, reply->errorString()));

@@ -322,10 +322,16 @@ void CatCatalogView::refresh() {
 
     const auto& message = catalog->errorMessage();
     setShown(error, message.has_value());
-    setTextIfChanged(error, message.value_or(QString()));
-    // Every line of a long failure shows (in German it takes three): the column's layout would
-    // otherwise keep the label at the height it had for the text before and cut it.
-    error->setMinimumHeight(error->heightForWidth(contentSize.width() - 2 * padding));
+    if (const QString shownMessage = message.value_or(QString()); error->text() != shownMessage) {
+        error->setText(shownMessage);
+        // Every line of a long failure shows (in German it takes three): the column's layout
+        // would otherwise keep the label at the height it had for the text before and cut it.
+        // The label counts its own minimum into the height it asks for, so the old minimum goes
+        // first: a shorter failure after a longer one leaves no blank line above the list.
+        error->setMinimumHeight(0);
+        if (!shownMessage.isEmpty())
+            error->setMinimumHeight(error->heightForWidth(contentSize.width() - 2 * padding));
+    }
 
     rebuildRows();
     setShown(empty, catalog->entries().empty() && builtInstalledIDs.isEmpty());
@@ -448,14 +454,23 @@ void CatalogRow::refresh() {
         shown = Action::installed;
     }
 
-    const bool installed = controller.installedVersions().contains(catID);
-    if (installed && thumbnail->pixmap().isNull()) {
-        if (const auto image = controller.store()->thumbnail(catID)) {
-            thumbnail->setPixmap(QPixmap::fromImage(image->scaled(
-                thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // The picture is the installed version's: an update replaces it, a removal takes it away,
+    // and one that could not be read is asked for again at the next refresh.
+    const auto installedVersion = controller.installedVersions().constFind(catID);
+    const std::optional<qint64> version =
+        installedVersion != controller.installedVersions().constEnd()
+            ? std::optional<qint64>(*installedVersion)
+            : std::nullopt;
+    if (version != thumbnailVersion) {
+        QPixmap picture;
+        if (version) {
+            if (const auto image = controller.store()->thumbnail(catID)) {
+                picture = QPixmap::fromImage(image->scaled(
+                    thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            }
         }
-    } else if (!installed && !thumbnail->pixmap().isNull()) {
-        thumbnail->setPixmap(QPixmap());
+        thumbnail->setPixmap(picture);
+        thumbnailVersion = picture.isNull() ? std::nullopt : version;
     }
 
     const bool busy = shown == Action::busy;
@@ -476,6 +491,10 @@ void CatalogRow::refresh() {
     const QString why = editable ? QString() : L10n::text("请先停止休息，再更换猫咪。");
     action->setToolTip(why);
     removal->setToolTip(why);
+}
+
+QImage CatalogRow::thumbnailImage() const {
+    return thumbnail->pixmap().toImage();
 }
 
 QString CatalogRow::nameText() const {

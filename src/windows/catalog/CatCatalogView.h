@@ -127,6 +127,8 @@ public:
     QAbstractButton* actionButton() const { return action; }
     QAbstractButton* removeButton() const { return removal; }
     QLabel* statusLabel() const { return status; }
+    // The installed cat's picture beside the name; empty while it is not installed.
+    QImage thumbnailImage() const;
 
 private:
     void build(bool catalogEntry);
@@ -140,6 +142,8 @@ private:
     std::optional<CatCatalogEntry> entry;
     CatCatalogController::Action shown = CatCatalogController::Action::installed;
     QLabel* thumbnail = nullptr;
+    // The installed version that the picture shows; none while it shows none.
+    std::optional<qint64> thumbnailVersion;
     FittedLabel* name = nullptr;
     FittedLabel* source = nullptr;
     FittedLabel* rights = nullptr;
