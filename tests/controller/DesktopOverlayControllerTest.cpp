@@ -148,6 +148,28 @@ TEST_F(DesktopOverlayControllerTest, ChoosesAndFollowsDisplays) {
     EXPECT_EQ(controller->displayID(), std::optional<QString>(QStringLiteral("DP-1")));
 }
 
+// The pointer is the top-left corner of its pixel, so on a seam it stands on the display whose
+// first column or row that pixel is. Here one display lies right of the primary and one below it.
+TEST_F(DesktopOverlayControllerTest, OnASeamThePanelGoesToTheDisplayOfThePointersPixel) {
+    const QRectF belowFrame{0, -400, 1280, 400};
+    screens.add(FakeScreens::display(belowFrame, QStringLiteral("DP-3")));
+    struct Case {
+        QPointF pointer;
+        const char* display;
+    };
+    for (const Case c : {Case{{1279, 300}, "DP-1"}, Case{{1280, 300}, "HDMI-1"},
+                         Case{{100, 1}, "DP-1"}, Case{{100, 0}, "DP-3"}, Case{{0, 800}, "DP-1"}}) {
+        model().callCat();
+        auto controller = make(Style::screen);
+        screens.movePointer(c.pointer);
+        controller->present();
+        EXPECT_EQ(controller->displayID(), std::optional<QString>(QString::fromLatin1(c.display)))
+            << c.pointer.x() << ", " << c.pointer.y();
+        controller->hide();
+        model().stop();
+    }
+}
+
 TEST_F(DesktopOverlayControllerTest, NoPanelOutsideARestOnReposition) {
     auto controller = make(Style::screen);
     controller->reposition(false);

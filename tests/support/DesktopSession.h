@@ -42,11 +42,13 @@
 #include <optional>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 // libxkbcommon-x11, which Qt's xcb platform loads, hands atom names that are not
 // NUL-terminated to strndup(); AddressSanitizer's strndup wrapper then reports a read past the
@@ -182,6 +184,52 @@ public:
     }
 
     bool compositorRunning() { return selectionOwner(compositorSelection()) != XCB_NONE; }
+
+    // --- Monitors ----------------------------------------------------------------------------
+
+    // One display as RandR describes it: a named rectangle of the screen.
+    struct Monitor {
+        QString name;
+        QRect geometry;
+        bool primary = false;
+    };
+
+    // Splits the screen into these monitors, which Qt reports as its screens, in place of the
+    // ones set before (none: the whole screen again). Xvfb's screen has one output of a fixed
+    // size; the monitors are the client-defined ones of RandR 1.5, which the server keeps only
+    // while the connection that made them is open: this session's own. The output goes to the
+    // last monitor, since a monitor-less output would show as one more monitor over the whole
+    // screen; and since the server refuses to give it to a monitor that replaces one of the same
+    // name, every change sets all of them anew. Qt keeps the geometry it knew for a name: a
+    // display that changes its size takes a new one. The change arrives at Qt some moments
+    // later; wait for Qt's screens.
+    bool setMonitors(const std::vector<Monitor>& monitors) {
+        bool ok = true;
+        for (const QString& name : std::exchange(monitorNames, {}))
+            ok = randr(deleteMonitorRequest, {rootWindow, intern(name.toLatin1().constData())}) &&
+                 ok;
+        const std::optional<quint32> output = firstOutput();
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const Monitor& monitor = monitors[i];
+            const bool withOutput = i + 1 == monitors.size() && output;
+            const QRect& g = monitor.geometry;
+            // MONITORINFO: name, primary, automatic, output count, x, y, width, height, and the
+            // size in millimetres (96 dpi), then the outputs.
+            std::vector<quint32> body{
+                rootWindow,
+                intern(monitor.name.toLatin1().constData()),
+                quint32(monitor.primary ? 1 : 0) | quint32(withOutput ? 1 : 0) << 16,
+                quint32(quint16(g.x())) | quint32(quint16(g.y())) << 16,
+                quint32(quint16(g.width())) | quint32(quint16(g.height())) << 16,
+                quint32(g.width() * 254 / 960),
+                quint32(g.height() * 254 / 960)};
+            if (withOutput)
+                body.push_back(*output);
+            ok = randr(setMonitorRequest, body) && ok;
+            monitorNames.push_back(monitor.name);
+        }
+        return ok;
+    }
 
     // Starts trayer, an XEmbed tray at the screen's bottom-right corner that reserves its strip
     // as a panel does, and waits until it owns the tray selection.
@@ -394,6 +442,59 @@ private:
 
     static const char* compositorSelection() { return "_NET_WM_CM_S0"; }
 
+    // RandR's minor opcodes (randrproto).
+    static constexpr quint8 getScreenResourcesRequest = 8;
+    static constexpr quint8 setMonitorRequest = 43;
+    static constexpr quint8 deleteMonitorRequest = 44;
+
+    // Sends one RandR request of 32-bit words after its header; the requests are spelled out
+    // here so the tests need no RandR library of their own. Returns its sequence number, 0
+    // without the extension.
+    unsigned int randrRequest(quint8 minor, std::vector<quint32> words, bool hasReply) const {
+        static xcb_extension_t extension{"RANDR", 0};
+        const xcb_query_extension_reply_t* present = xcb_get_extension_data(connection, &extension);
+        if (!present || !present->present)
+            return 0;
+        // xcb fills in the header's opcodes and length.
+        words.insert(words.begin(), 0);
+        iovec parts[4] = {};
+        parts[2].iov_base = words.data();
+        parts[2].iov_len = words.size() * 4;
+        const xcb_protocol_request_t request{1, &extension, minor, quint8(hasReply ? 0 : 1)};
+        return xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &request);
+    }
+
+    // Sends a request without a reply and tells whether the server took it.
+    bool randr(quint8 minor, std::vector<quint32> words) const {
+        const unsigned int sequence = randrRequest(minor, std::move(words), false);
+        if (!sequence)
+            return false;
+        xcb_generic_error_t* error = xcb_request_check(connection, {sequence});
+        std::free(error);
+        return !error;
+    }
+
+    // The screen's first output (Xvfb has one), from GetScreenResources: after the reply's 32
+    // bytes of header come its CRTCs, then its outputs.
+    std::optional<quint32> firstOutput() const {
+        const unsigned int sequence = randrRequest(getScreenResourcesRequest, {rootWindow}, true);
+        if (!sequence)
+            return std::nullopt;
+        std::unique_ptr<void, decltype(&std::free)> reply(
+            xcb_wait_for_reply(connection, sequence, nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        const auto* bytes = static_cast<const uchar*>(reply.get());
+        quint16 crtcs, outputs;
+        std::memcpy(&crtcs, bytes + 16, 2);
+        std::memcpy(&outputs, bytes + 18, 2);
+        if (outputs == 0)
+            return std::nullopt;
+        quint32 output;
+        std::memcpy(&output, bytes + 32 + 4 * crtcs, 4);
+        return output;
+    }
+
     std::expected<void, QString> startServer(QSize size) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
@@ -558,4 +659,5 @@ private:
     QSize screenSize;
     xcb_connection_t* connection = nullptr;
     xcb_window_t rootWindow = XCB_NONE;
+    std::vector<QString> monitorNames; // the monitors this session set
 };

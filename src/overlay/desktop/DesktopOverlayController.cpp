@@ -32,6 +32,14 @@ QRegion roundedRegion(const QRectF& rect, double radius) {
     return QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
 }
 
+// Whether the pointer is on the display. The pointer is the top-left corner of its pixel: a
+// display holds the pointers on its left and top edges and leaves those on its right and bottom
+// edges to the neighbour whose first column or row they are.
+bool holdsPointer(const QRectF& frame, QPointF pointer) {
+    return pointer.x() >= frame.x() && pointer.x() < frame.x() + frame.width() &&
+           pointer.y() > frame.y() && pointer.y() <= frame.y() + frame.height();
+}
+
 } // namespace
 
 DesktopOverlayPlatform DesktopOverlayPlatform::completed() const {
@@ -191,7 +199,7 @@ void DesktopOverlayController::reposition(bool selectPointerScreen) {
             return;
         }
         for (const DozelScreen& screen : screens) {
-            if (screen.frame.contains(platform_.pointer())) {
+            if (holdsPointer(screen.frame, platform_.pointer())) {
                 chosen = &screen;
                 break;
             }

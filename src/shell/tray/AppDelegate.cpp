@@ -481,8 +481,8 @@ void AppDelegate::languageDidChange() {
 // --- Screens and sleep ---------------------------------------------------------------------------
 
 void AppDelegate::observeScreens() {
-    // A display change arrives as several signals (added, geometry, available geometry); one
-    // queued call follows them all.
+    // A display change arrives as several signals (added, removed, primary, geometry, available
+    // geometry); one queued call follows them all.
     screenChange_ = new QTimer(this);
     screenChange_->setSingleShot(true);
     screenChange_->setInterval(0);
@@ -504,6 +504,10 @@ void AppDelegate::observeScreens() {
         screenChange_->start();
     });
     connect(application, &QGuiApplication::screenRemoved, screenChange_,
+            qOverload<>(&QTimer::start));
+    // The panel's screen space is measured from the primary display's bottom edge: another
+    // primary of another height moves every y in it, though no display moved on the desktop.
+    connect(application, &QGuiApplication::primaryScreenChanged, screenChange_,
             qOverload<>(&QTimer::start));
 }
 
